@@ -1,0 +1,31 @@
+// Small text helpers shared by the parsers of configuration values, list files and the
+// command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vlm {
+
+std::string Trim(std::string_view s);           // blanks and tabs at both ends
+std::string ToUpperAscii(std::string_view s);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// The leading signed decimal number of s after leading blanks ("3780.5" -> 3780,
+// "12abc" -> 12, "abc" -> 0, "" -> 0). Values beyond 32 bits are clamped.
+int LeadingInt(std::string_view s);
+
+// s as a whole decimal integer (optional sign, digits only, after trimming); nullopt for
+// anything else, including values beyond the 32-bit range.
+std::optional<int> ParseWholeInt(std::string_view s);
+
+std::vector<std::string> Split(std::string_view s, char separator);
+
+std::string Base64Encode(const std::vector<std::uint8_t>& bytes);
+// nullopt when s is not canonical Base64.
+std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view s);
+
+}  // namespace vlm

@@ -1,0 +1,124 @@
+// The run state of the main window and the once-a-second evaluation of the running
+// schedule.
+//
+// The main window keeps its Start and Cancel commands (checks, messages, control states);
+// once Start's checks have passed it calls BeginRun, and Cancel calls EndRun. The scheduler
+// asks the main window for everything that is not its own through ScheduleHost: pressing
+// Start and Cancel for repeats, the pre-task reminder, closing the window, the per-second
+// tray and status updates. Task kinds are performed through TaskPerformer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "common/civil_time.h"
+#include "platform/clock.h"
+#include "scheduling/model.h"
+#include "scheduling/second_pacer.h"
+#include "shell/app_settings.h"
+
+namespace vlm {
+
+class ScheduleHost {
+public:
+    virtual ~ScheduleHost() = default;
+    // Run the main window's command exactly as a click would, checks and messages included.
+    virtual void PressStart() = 0;
+    virtual void PressCancel() = 0;
+    // Close the main window, which ends the program.
+    virtual void CloseMainWindow() = 0;
+    // Tray tip with the time left, tray animation, traffic light of the floating window.
+    virtual void PerSecondTrayUpdate() = 0;
+    // The status lines of a running schedule.
+    virtual void WriteRunningStatus() = 0;
+    // Shows the pre-task reminder modally and returns its answer (kReminderOk,
+    // kReminderCancel or kReminderRestart).
+    virtual int ShowPreTaskReminder() = 0;
+};
+
+class TaskPerformer {
+public:
+    virtual ~TaskPerformer() = default;
+    // Performs one task kind; sets ActionReturned false when the program is ending.
+    virtual void PerformTask(TaskKind kind) = 0;
+};
+
+// The idle-time probe: whole seconds since the last keyboard or mouse input, nullopt when
+// the reading failed.
+class IdleProbe {
+public:
+    virtual ~IdleProbe() = default;
+    virtual std::optional<long long> GetIdleTime() = 0;
+};
+
+// The condition of a monitor kind: a reading taken once per tick, and whether the counted
+// span has to start again.
+class MonitorCondition {
+public:
+    virtual ~MonitorCondition() = default;
+    virtual void TakeReading() = 0;
+    virtual bool ResetHolds() = 0;
+};
+
+class Scheduler {
+public:
+    Scheduler(ScheduleHost& host, TaskPerformer& performer, Clock& clock, ProgramFlags& flags,
+              const AppSettings& settings);
+
+    // The choices of the main window.
+    ScheduleKind kind = ScheduleKind::Countdown;
+    ScheduleFields fields;
+    TaskSelection selection;
+
+    // The run data.
+    RepeatState repeat;
+    RunCounters counters;
+    MonitorParams monitor;
+    GeneralGrid grid{};
+
+    void SetIdleProbe(IdleProbe* probe) { idleProbe_ = probe; }
+    void SetMonitorCondition(MonitorCondition* condition) { monitorCondition_ = condition; }
+
+    // Start, after its checks: fills the run data of the chosen kind and switches its
+    // evaluation timer on. For the monitors, MonitorParams and the span come from their
+    // dialog through `monitorSpan` (hours, minutes, seconds).
+    void BeginRun(const MonitorParams& params = {}, const RunCounters& monitorSpan = {});
+    // Cancel: every evaluation timer off, a running repeat cycle ends (a restarting one
+    // keeps its phase), the run data discarded.
+    void EndRun();
+
+    bool Running() const { return running_.has_value(); }
+    std::optional<EvaluationTimer> RunningTimer() const { return running_; }
+
+    // A callback of the running evaluation timer: evaluates each second that is due.
+    void OnTimer();
+    // Delay until the next callback is wanted.
+    int NextDelayMs();
+
+    // Evaluates one second of a TmrTask kind (countdown, idle, running once, monitors).
+    void TickTaskTimer(const LocalTime& second);
+
+private:
+    void evaluateSecond(const LocalTime& second);
+    std::int64_t runningOnceTarget(const LocalTime& now) const;
+    void recomputeRunningOnce(const LocalTime& now);
+    bool resetHolds();
+    void fire();
+    void performSelection();
+
+    ScheduleHost& host_;
+    TaskPerformer& performer_;
+    Clock& clock_;
+    ProgramFlags& flags_;
+    const AppSettings& settings_;
+    IdleProbe* idleProbe_ = nullptr;
+    MonitorCondition* monitorCondition_ = nullptr;
+
+    std::optional<EvaluationTimer> running_;
+    std::int64_t onceTarget_ = 0;  // RunningOnce: the moment aimed at, linear local seconds
+    SecondPacer pacer_;
+    unsigned runId_ = 0;
+    bool inTick_ = false;
+};
+
+}  // namespace vlm

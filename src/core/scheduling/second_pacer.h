@@ -1,0 +1,38 @@
+// Turns late, early and coalesced timer callbacks into one evaluation per wall-clock second.
+//
+// A window timer drifts and is sometimes late; counting its callbacks would skip a second
+// now and then, and a skipped second can be the very moment a schedule was aimed at. So the
+// schedules are driven by the wall clock instead: each callback evaluates every second that
+// has begun since the last evaluated one, as long as the gap is small. A larger gap (the
+// machine slept, the clock was changed) is a jump: nothing is fired retroactively and the
+// evaluation resumes at the current second.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vlm {
+
+class SecondPacer {
+public:
+    // Gaps up to this many seconds are caught up second by second.
+    static constexpr std::int64_t kMaxCatchUp = 5;
+    // Margin after the second boundary at which the timer is aimed, so that the callback
+    // lands safely inside the new second.
+    static constexpr int kBoundaryMarginMs = 20;
+
+    // The second that contains nowMs counts as already seen.
+    void Start(std::int64_t nowMs);
+    // The seconds (on the linear local scale) to evaluate now, in order; empty when the
+    // current second has been evaluated already.
+    std::vector<std::int64_t> Due(std::int64_t nowMs);
+    // Delay for the next timer callback: just after the next second boundary.
+    static int NextDelayMs(std::int64_t nowMs);
+
+    std::int64_t LastSecond() const { return last_; }
+
+private:
+    std::int64_t last_ = 0;
+};
+
+}  // namespace vlm

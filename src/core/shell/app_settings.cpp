@@ -1,0 +1,106 @@
+#include "shell/app_settings.h"
+
+#include <stdexcept>
+
+#include "common/text_util.h"
+#include "shell/config_store.h"
+
+namespace vlm {
+
+AppSettings AppSettings::Defaults() {
+    AppSettings s;
+    s.SettingsFlags.fill(0);
+    s.SetFlag(SettingsFlag::TrayIcon, true);
+    s.SetFlag(SettingsFlag::TrayAnimation, true);
+    s.SettingsChoices = {58, 0, 0, 0};
+    s.Opacity = {255, 255};
+    for (int i = 0; i < kHotkeyCount; ++i) s.Hotkeys[i] = "000" + PadNumber(65 + i, 3);
+    return s;
+}
+
+int AppSettings::WarningSeconds() const {
+    int p = SettingsChoices[static_cast<int>(SettingsChoice::WarningDuration)];
+    return p <= 58 ? p + 1 : (p - 58) * 60;
+}
+
+std::string ProtectForStorage(DataProtection& protection, const std::string& plain) {
+    if (plain.empty()) return {};
+    auto blob = protection.Protect(plain);
+    // Never fall back to storing the secret in clear.
+    if (!blob) throw std::runtime_error("The log-on password could not be protected; it was not saved.");
+    return Base64Encode(*blob);
+}
+
+std::string UnprotectFromStorage(DataProtection& protection, const std::string& stored) {
+    if (stored.empty()) return {};
+    if (auto blob = Base64Decode(stored))
+        if (auto plain = protection.Unprotect(*blob)) return *plain;
+    return stored;
+}
+
+namespace {
+// Fields of [Settings] with their accepted ranges; anything else keeps the default.
+bool inRange(const std::optional<int>& v, int lo, int hi) { return v && *v >= lo && *v <= hi; }
+}  // namespace
+
+AppSettings LoadAppSettings(ConfigFile& cfg, DataProtection& protection) {
+    using K = ConfigKey;
+    AppSettings s = AppSettings::Defaults();
+    s.AutoLogonUser = ReadText(cfg, K::AutoLogonUsername);
+    s.AutoLogonPassword = UnprotectFromStorage(protection, ReadText(cfg, K::AutoLogonPassword));
+
+    auto flags = ReadPacked(cfg, K::SettingsCheckBox);
+    for (int i = 0; i < kSettingsFlagCount; ++i)
+        if (inRange(flags[i], 0, 1)) s.SettingsFlags[i] = *flags[i];
+
+    const K sounds[] = {K::SettingsTextBox0, K::SettingsTextBox1, K::SettingsTextBox2};
+    for (int i = 0; i < 3; ++i) s.SoundFiles[i] = Trim(ReadText(cfg, sounds[i]));
+
+    static const int choiceMax[4] = {157, 3, 12, 99};
+    auto choices = ReadPacked(cfg, K::SettingsComboBox);
+    for (int i = 0; i < 4; ++i)
+        if (inRange(choices[i], 0, choiceMax[i])) s.SettingsChoices[i] = *choices[i];
+
+    auto opacity = ReadPacked(cfg, K::SettingsScrollbar);
+    for (int i = 0; i < 2; ++i)
+        if (inRange(opacity[i], 0, 255)) s.Opacity[i] = *opacity[i];
+
+    auto hotkeys = ReadPackedFields(cfg, K::SettingsHotkey);
+    for (int i = 0; i < kHotkeyCount; ++i) s.Hotkeys[i] = hotkeys[i];
+    return s;
+}
+
+void SaveAppSettings(ConfigFile& cfg, DataProtection& protection, const AppSettings& s) {
+    using K = ConfigKey;
+    WritePacked(cfg, K::SettingsCheckBox, {s.SettingsFlags.begin(), s.SettingsFlags.end()});
+    const K sounds[] = {K::SettingsTextBox0, K::SettingsTextBox1, K::SettingsTextBox2};
+    for (int i = 0; i < 3; ++i) WriteText(cfg, sounds[i], Trim(s.SoundFiles[i]));
+    WritePacked(cfg, K::SettingsComboBox, {s.SettingsChoices.begin(), s.SettingsChoices.end()});
+    WritePacked(cfg, K::SettingsScrollbar, {s.Opacity.begin(), s.Opacity.end()});
+    WritePackedText(cfg, K::SettingsHotkey, {s.Hotkeys.begin(), s.Hotkeys.end()});
+    WriteText(cfg, K::AutoLogonUsername, s.AutoLogonUser);
+    WriteText(cfg, K::AutoLogonPassword, ProtectForStorage(protection, s.AutoLogonPassword));
+}
+
+int ScheduleFields::MaxPosition(ScheduleField f) {
+    static const int maxima[kScheduleFieldCount] = {8, 99, 59, 59, 99, 59, 59, 30, 23, 59, 59};
+    return maxima[static_cast<int>(f)];
+}
+
+bool ScheduleFields::Set(ScheduleField f, int position) {
+    if (position < 0 || position > MaxPosition(f)) return false;
+    positions[static_cast<int>(f)] = position;
+    return true;
+}
+
+void LoadScheduleFields(ConfigFile& cfg, ScheduleFields& fields) {
+    auto values = ReadPacked(cfg, ConfigKey::MainComboBox);
+    for (int i = 0; i < kScheduleFieldCount; ++i)
+        if (values[i]) fields.Set(static_cast<ScheduleField>(i), *values[i]);
+}
+
+void SaveScheduleFields(ConfigFile& cfg, const ScheduleFields& fields) {
+    WritePacked(cfg, ConfigKey::MainComboBox, {fields.positions.begin(), fields.positions.end()});
+}
+
+}  // namespace vlm

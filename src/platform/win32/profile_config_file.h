@@ -1,0 +1,25 @@
+// The configuration file on disk, through the platform's profile functions.
+#pragma once
+
+#include <string>
+
+#include "platform/config_file.h"
+
+namespace vlm {
+
+class ProfileConfigFile : public ConfigFile {
+public:
+    // path must be absolute: a bare file name would land in the Windows folder.
+    explicit ProfileConfigFile(std::string path) : path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+
+protected:
+    std::optional<std::string> Lookup(std::string_view section, std::string_view key) override;
+    void Store(std::string_view section, std::string_view key, std::string_view value) override;
+    void EraseSection(std::string_view section) override;
+
+private:
+    std::string path_;
+};
+
+}  // namespace vlm

@@ -1,0 +1,38 @@
+#include "platform/win32/win_data_protection.h"
+
+#include <windows.h>
+#include <dpapi.h>
+
+namespace vlm {
+
+namespace {
+struct LocalBlob {
+    DATA_BLOB blob{0, nullptr};
+    ~LocalBlob() {
+        if (blob.pbData) {
+            SecureZeroMemory(blob.pbData, blob.cbData);
+            LocalFree(blob.pbData);
+        }
+    }
+};
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> WinDataProtection::Protect(const std::string& plain) {
+    DATA_BLOB in{static_cast<DWORD>(plain.size()),
+                 reinterpret_cast<BYTE*>(const_cast<char*>(plain.data()))};
+    LocalBlob out;
+    if (!CryptProtectData(&in, L"Velmora", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out.blob))
+        return std::nullopt;
+    return std::vector<std::uint8_t>(out.blob.pbData, out.blob.pbData + out.blob.cbData);
+}
+
+std::optional<std::string> WinDataProtection::Unprotect(const std::vector<std::uint8_t>& blob) {
+    if (blob.empty()) return std::nullopt;
+    DATA_BLOB in{static_cast<DWORD>(blob.size()), const_cast<BYTE*>(blob.data())};
+    LocalBlob out;
+    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out.blob))
+        return std::nullopt;
+    return std::string(reinterpret_cast<char*>(out.blob.pbData), out.blob.cbData);
+}
+
+}  // namespace vlm

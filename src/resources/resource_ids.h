@@ -1,0 +1,16 @@
+// Resource numbers shared by the .rc file and the program.
+#pragma once
+
+#define IDI_VELMORA 1
+// The traffic light of the floating window: green (also the picture at rest), yellow, red.
+#define IDI_LIGHT_1 101
+#define IDI_LIGHT_2 102
+#define IDI_LIGHT_3 103
+// The alternate tray picture shown on odd seconds while a task runs.
+#define IDI_TRAY_ALTERNATE 104
+
+#define VLM_VERSION_MAJOR 1
+#define VLM_VERSION_MINOR 0
+#define VLM_VERSION_STRING "1.0"
+#define VLM_PRODUCT_NAME "Velmora"
+#define VLM_MAKER "The Velmora developers"

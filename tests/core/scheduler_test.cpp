@@ -1,0 +1,355 @@
+#include "scheduling/scheduler.h"
+
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace vlm {
+namespace {
+
+using T = TaskKind;
+
+// The main window as the evaluator sees it: Start and Cancel go straight to the scheduler
+// (their checks belong to the window), everything else is recorded.
+class Harness : public ScheduleHost, public TaskPerformer, public IdleProbe {
+public:
+    explicit Harness(LocalTime start = {2026, 12, 15, 10, 0, 0, 400}) : clock(start) {
+        settings = AppSettings::Defaults();
+    }
+
+    FakeClock clock;
+    ProgramFlags flags;
+    AppSettings settings;
+    Scheduler s{*this, *this, clock, flags, settings};
+    std::vector<std::string> log;
+    std::deque<int> answers;  // pre-task reminder answers, in order
+    std::deque<std::optional<long long>> idle;  // idle readings; empty: 5 s idle
+    bool closed = false;
+    int seconds = 0;  // wall-clock seconds since the start
+
+    void PressStart() override {
+        log.push_back("start@" + std::to_string(seconds));
+        s.BeginRun();
+    }
+    void PressCancel() override {
+        log.push_back("cancel@" + std::to_string(seconds));
+        s.EndRun();
+    }
+    void CloseMainWindow() override {
+        log.push_back("close@" + std::to_string(seconds));
+        closed = true;
+    }
+    void PerSecondTrayUpdate() override {}
+    void WriteRunningStatus() override {}
+    int ShowPreTaskReminder() override {
+        log.push_back("reminder@" + std::to_string(seconds));
+        EXPECT_TRUE(flags.ModalDialogOpen);
+        int a = answers.empty() ? kReminderOk : answers.front();
+        if (!answers.empty()) answers.pop_front();
+        return a;
+    }
+    void PerformTask(TaskKind kind) override {
+        log.push_back(TaskCode(kind) + "@" + std::to_string(seconds));
+        // The executor ends the program for these: Cancel, the window closed, no return.
+        if (kind == T::Shutdown || kind == T::Restart || kind == T::Logoff) {
+            s.EndRun();
+            closed = true;
+            flags.ActionReturned = false;
+        }
+    }
+    std::optional<long long> GetIdleTime() override {
+        if (idle.empty()) return 5;
+        auto v = idle.front();
+        idle.pop_front();
+        return v;
+    }
+
+    void start(ScheduleKind kind, std::initializer_list<T> tasks, std::array<int, 3> hms = {0, 0, 0}) {
+        s.kind = kind;
+        for (T t : tasks) s.selection.Tick(t);
+        using F = ScheduleField;
+        if (kind == ScheduleKind::Countdown) {
+            s.fields.Set(F::CountdownHours, hms[0]);
+            s.fields.Set(F::CountdownMinutes, hms[1]);
+            s.fields.Set(F::CountdownSeconds, hms[2]);
+        } else if (kind == ScheduleKind::Idle) {
+            s.fields.Set(F::IdleHours, hms[0]);
+            s.fields.Set(F::IdleMinutes, hms[1]);
+            s.fields.Set(F::IdleSeconds, hms[2]);
+            s.SetIdleProbe(this);
+        }
+        PressStart();
+    }
+    // Timer callbacks at the wall-clock rhythm given (ms between callbacks).
+    void run(int count, int stepMs = 1000) {
+        for (int i = 0; i < count; ++i) {
+            clock.Advance(stepMs);
+            seconds = static_cast<int>((clock.NowMs() - start0) / 1000);
+            s.OnTimer();
+        }
+    }
+    std::int64_t start0 = clock.NowMs() - 400;
+};
+
+std::vector<std::string> L(std::initializer_list<const char*> items) { return {items.begin(), items.end()}; }
+
+TEST(Countdown, FiresOnTheTickAfterItReachesZero) {
+    struct Case {
+        const char* name;
+        std::array<int, 3> hms;
+        int repeats;
+        bool exitAfter;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"0:0:0 fires on the first tick", {0, 0, 0}, 0, false, L({"start@0", "CM@1", "cancel@1"})},
+        {"0:0:5 fires on the sixth tick", {0, 0, 5}, 0, false, L({"start@0", "CM@6", "cancel@6"})},
+        {"two repeats of 0:0:3",
+         {0, 0, 3},
+         2,
+         false,
+         L({"start@0", "CM@4", "cancel@4", "start@4", "CM@8", "cancel@8", "start@8", "CM@12", "cancel@12"})},
+        {"two repeats then exit",
+         {0, 0, 3},
+         2,
+         true,
+         L({"start@0", "CM@4", "cancel@4", "start@4", "CM@8", "cancel@8", "start@8", "CM@12", "cancel@12", "close@12"})},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        h.settings.SettingsChoices[3] = c.repeats;
+        h.settings.SetFlag(SettingsFlag::ExitAfterTask, c.exitAfter);
+        h.start(ScheduleKind::Countdown, {T::CloseMonitor}, c.hms);
+        h.run(20);
+        std::vector<std::string> expected = c.log;
+        EXPECT_EQ(h.log, expected) << c.name;
+        EXPECT_FALSE(h.s.Running()) << c.name;
+        EXPECT_EQ(h.s.repeat.Phase, 0) << c.name;
+    }
+}
+
+TEST(Countdown, ShutdownEndsTheProgramWithoutFurtherSteps) {
+    Harness h;
+    h.settings.SettingsChoices[3] = 5;
+    h.settings.SetFlag(SettingsFlag::ExitAfterTask, true);
+    h.start(ScheduleKind::Countdown, {T::Shutdown, T::CloseMonitor}, {0, 0, 2});
+    h.run(5);
+    EXPECT_EQ(h.log, L({"start@0", "CM@3", "SD@3"}));
+    EXPECT_EQ(h.s.repeat.RepeatsLeft, 5);  // no repeat was started
+}
+
+TEST(Countdown, LockCompanionComesBeforeThePowerKind) {
+    Harness h;
+    h.start(ScheduleKind::Countdown, {T::Hibernate, T::Reminder, T::Lock}, {0, 0, 1});
+    h.run(3);
+    EXPECT_EQ(h.log, L({"start@0", "L@2", "RD@2", "H@2", "cancel@2"}));
+}
+
+TEST(PreTaskReminder, AnswersDecideWhatFollows) {
+    struct Case {
+        int answer;
+        std::vector<std::string> log;
+        int phase;
+        bool running;
+    } cases[] = {
+        {kReminderOk, L({"start@0", "reminder@3", "CM@3", "start@3", "reminder@6", "CM@6", "cancel@6"}), 0, false},
+        {kReminderCancel, L({"start@0", "reminder@3", "cancel@3"}), 0, false},
+        {kReminderRestart, L({"start@0", "reminder@3", "cancel@3", "start@3"}), 1, true},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        h.settings.SetFlag(SettingsFlag::RemindBeforeTask, true);
+        h.settings.SettingsChoices[3] = 1;
+        h.answers = {c.answer, kReminderOk};
+        h.start(ScheduleKind::Countdown, {T::CloseMonitor}, {0, 0, 2});
+        h.run(c.answer == kReminderOk ? 6 : 3);
+        std::vector<std::string> expected = c.log;
+        if (c.answer == kReminderOk) expected.insert(expected.begin() + 3, "cancel@3");
+        EXPECT_EQ(h.log, expected) << c.answer;
+        EXPECT_EQ(h.s.repeat.Phase, c.phase) << c.answer;
+        EXPECT_EQ(h.s.Running(), c.running) << c.answer;
+        EXPECT_FALSE(h.flags.ModalDialogOpen);
+    }
+}
+
+TEST(PreTaskReminder, RestartReloadsTheRepeatCountAndFullCountdown) {
+    Harness h;
+    h.settings.SetFlag(SettingsFlag::RemindBeforeTask, true);
+    h.settings.SettingsChoices[3] = 3;
+    h.answers = {kReminderRestart};
+    h.start(ScheduleKind::Countdown, {T::CloseMonitor}, {0, 1, 0});
+    h.s.repeat.RepeatsLeft = 0;  // as if repeats had been used up
+    h.s.counters.LeftTotal = 0;  // about to fire
+    h.run(1);
+    EXPECT_EQ(h.s.repeat.RepeatsLeft, 3);
+    EXPECT_EQ(h.s.counters.LeftTotal, 60);
+    EXPECT_EQ(h.s.counters.ElapsedTotal, 0);
+}
+
+TEST(Idle, ActivityRestartsTheSpan) {
+    Harness h;
+    h.start(ScheduleKind::Idle, {T::CloseMonitor}, {0, 0, 10});
+    // The user types every few seconds for 12 s, then stops.
+    for (int i = 0; i < 12; ++i) h.idle.push_back(i % 4 == 3 ? 0 : i % 4);
+    h.run(12);
+    EXPECT_EQ(h.log, L({"start@0"}));
+    EXPECT_EQ(h.s.counters.LeftTotal, 10);  // the last reading, at 12 s, was activity
+    h.run(10);
+    EXPECT_EQ(h.log, L({"start@0"}));
+    h.run(1);
+    EXPECT_EQ(h.log, L({"start@0", "CM@23", "cancel@23"}));
+}
+
+TEST(Idle, FailedReadingDoesNotReset) {
+    Harness h;
+    h.start(ScheduleKind::Idle, {T::CloseMonitor}, {0, 0, 2});
+    h.idle = {std::nullopt, std::nullopt, std::nullopt};
+    h.run(3);
+    EXPECT_EQ(h.log, L({"start@0", "CM@3", "cancel@3"}));
+}
+
+TEST(Idle, ZeroSpanFiresOnTheFirstIdleTick) {
+    Harness h;
+    h.start(ScheduleKind::Idle, {T::CloseMonitor}, {0, 0, 0});
+    h.idle = {0, 0, 3};
+    h.run(3);
+    EXPECT_EQ(h.log, L({"start@0", "CM@3", "cancel@3"}));
+}
+
+struct OnceCase {
+    const char* name;
+    LocalTime start;
+    int day, hour, minute, second;
+    LocalTime target;
+};
+
+TEST(RunningOnce, TargetAcrossMonthAndYearEnds) {
+    OnceCase cases[] = {
+        {"day 31 from 15 April runs into 1 May", {2026, 4, 15, 12, 0, 0, 400}, 31, 0, 0, 0, {2026, 5, 1, 0, 0, 0}},
+        {"today 10:00:00 started 10:00:05 goes to next month", {2026, 6, 10, 10, 0, 5, 400}, 10, 10, 0, 0,
+         {2026, 7, 10, 10, 0, 0}},
+        {"past in December goes to January", {2026, 12, 20, 8, 0, 0, 400}, 5, 9, 30, 0, {2027, 1, 5, 9, 30, 0}},
+        {"day 30 in February of a leap year", {2028, 2, 10, 0, 0, 0, 400}, 30, 6, 0, 0, {2028, 3, 1, 6, 0, 0}},
+        {"day 29 of February, not leap", {2027, 2, 10, 0, 0, 0, 400}, 29, 0, 0, 0, {2027, 3, 1, 0, 0, 0}},
+        {"later today", {2026, 12, 15, 10, 0, 0, 400}, 15, 22, 0, 0, {2026, 12, 15, 22, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        Harness h(c.start);
+        h.s.kind = ScheduleKind::RunningOnce;
+        h.s.selection.Tick(T::CloseMonitor);
+        h.s.fields.Set(ScheduleField::OnceDay, c.day - 1);
+        h.s.fields.Set(ScheduleField::OnceHour, c.hour);
+        h.s.fields.Set(ScheduleField::OnceMinute, c.minute);
+        h.s.fields.Set(ScheduleField::OnceSecond, c.second);
+        h.PressStart();
+        h.run(1);
+        LocalTime now = h.clock.Local();
+        const std::int64_t expectedLeft = LinearSeconds(c.target) - LinearSeconds(now);
+        // Step 5 counts one second after the recomputation.
+        EXPECT_EQ(h.s.counters.LeftTotal, expectedLeft - 1) << c.name;
+        EXPECT_EQ(h.s.counters.LeftDays, (expectedLeft - 1) / 86400) << c.name;
+    }
+}
+
+TEST(RunningOnce, FiresOnTheTargetSecondEvenWhenTheTimerIsLate) {
+    for (int stepMs : {1000, 1200, 1700}) {
+        Harness h({2026, 4, 30, 23, 59, 50, 900});
+        h.s.kind = ScheduleKind::RunningOnce;
+        h.s.selection.Tick(T::CloseMonitor);
+        h.s.fields.Set(ScheduleField::OnceDay, 30);  // day 31: 1 May
+        h.PressStart();
+        std::string fired;
+        for (int i = 0; i < 20 && fired.empty(); ++i) {
+            h.run(1, stepMs);
+            if (h.log.size() > 1) fired = h.log[1];
+        }
+        EXPECT_EQ(fired, "CM@10") << stepMs;  // at 1 May 00:00:00, not a month later
+    }
+}
+
+TEST(Ticks, CountingFollowsTheWallClock) {
+    struct Case {
+        const char* name;
+        std::vector<int> stepsMs;
+        int elapsed;  // seconds counted afterwards
+    } cases[] = {
+        {"1.2 s gaps", std::vector<int>(10, 1200), 12},
+        {"4 s gap", {1000, 4000, 1000}, 6},
+        {"2 h jump", {1000, 7200000, 1000}, 3},
+        {"clock set back an hour", {1000, -3600000, 1000}, 3},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        h.start(ScheduleKind::Countdown, {T::CloseMonitor}, {1, 0, 0});
+        for (int step : c.stepsMs) {
+            if (step < 0) {
+                h.clock.Jump(step);
+                h.s.OnTimer();
+            } else {
+                h.run(1, step);
+            }
+        }
+        EXPECT_EQ(h.s.counters.ElapsedTotal, c.elapsed) << c.name;
+        EXPECT_EQ(h.s.counters.LeftTotal, 3600 - c.elapsed) << c.name;
+    }
+}
+
+TEST(Cancel, KeepsARestartingPhase) {
+    Harness h;
+    h.start(ScheduleKind::Countdown, {T::CloseMonitor}, {0, 0, 9});
+    EXPECT_EQ(h.s.repeat.Phase, 1);
+    h.s.repeat.Phase = 2;
+    h.s.repeat.RepeatsLeft = 4;
+    h.PressCancel();
+    EXPECT_EQ(h.s.repeat.Phase, 2);
+    h.PressStart();
+    EXPECT_EQ(h.s.repeat.RepeatsLeft, 4);  // the remaining repeats are kept
+    h.s.repeat.Phase = 1;
+    h.PressCancel();
+    EXPECT_EQ(h.s.repeat.Phase, 0);
+    EXPECT_EQ(h.s.counters, RunCounters{});
+}
+
+// A repeat whose Start is refused leaves the program idle and fresh.
+class RefusingHarness : public Harness {
+public:
+    int starts = 0;
+    void PressStart() override {
+        if (++starts > 1) {
+            log.push_back("refused");
+            return;
+        }
+        Harness::PressStart();
+    }
+};
+
+TEST(Repeat, RefusedRestartLeavesAFreshState) {
+    RefusingHarness h;
+    h.settings.SettingsChoices[3] = 3;
+    h.start(ScheduleKind::Countdown, {T::CloseMonitor}, {0, 0, 1});
+    h.run(3);
+    EXPECT_EQ(h.log, L({"start@0", "CM@2", "cancel@2", "refused"}));
+    EXPECT_FALSE(h.s.Running());
+    EXPECT_EQ(h.s.repeat.Phase, 0);
+}
+
+}  // namespace
+}  // namespace vlm
+
+namespace vlm {
+namespace {
+
+TEST(RunningOnce, SleepingOverTheTargetFiresNothingAndAimsAtNextMonth) {
+    Harness h({2026, 6, 10, 9, 59, 58, 400});
+    h.s.kind = ScheduleKind::RunningOnce;
+    h.s.selection.Tick(T::CloseMonitor);
+    h.s.fields.Set(ScheduleField::OnceDay, 9);  // the 10th
+    h.s.fields.Set(ScheduleField::OnceHour, 10);
+    h.PressStart();
+    h.run(1);
+    h.run(1, 2 * 3600 * 1000);  // the machine slept for two hours
+    EXPECT_EQ(h.log, L({"start@0"}));
+    EXPECT_EQ(h.s.counters.LeftTotal + 1,
+              LinearSeconds(LocalTime{2026, 7, 10, 10, 0, 0}) - LinearSeconds(h.clock.Local()));
+}
+
+}  // namespace
+}  // namespace vlm
