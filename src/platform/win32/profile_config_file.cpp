@@ -17,9 +17,7 @@ std::optional<std::string> ProfileConfigFile::Lookup(std::string_view section, s
                                        buffer, sizeof buffer, path_.c_str());
     std::string value(buffer, n);
     if (value == kMissing) return std::nullopt;
-    // The profile functions already trim and unquote; doing it again changes nothing for
-    // their result and keeps both files alike.
-    return NormaliseProfileValue(value);
+    return value;  // already trimmed and unquoted by the profile functions
 }
 
 void ProfileConfigFile::Store(std::string_view section, std::string_view key, std::string_view value) {

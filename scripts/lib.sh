@@ -1,0 +1,85 @@
+# Shared steps of scripts/test and scripts/run: packages, build, Wine prefix, X display.
+# Sourced, not run.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD="$ROOT/build"
+PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick xdotool
+          x11-utils python3)
+
+log() { printf '== %s\n' "$*" >&2; }
+
+# Installs the Debian packages that are missing; silent when everything is there.
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "installing ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq >/dev/null
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Configures (once) and builds one preset.
+build_preset() {
+  local preset=$1
+  if [ ! -f "$BUILD/$preset/build.ninja" ]; then
+    log "configuring $preset"
+    cmake --preset "$preset" -S "$ROOT" >/dev/null
+  fi
+  log "building $preset"
+  cmake --build --preset "$preset" -- -j"$(nproc)" | grep -vE '^\[[0-9]+/[0-9]+\] ' || true
+  [ "${PIPESTATUS[0]}" -eq 0 ]
+}
+
+# Environment shared by every Wine process we start.
+wine_env() {
+  export WINEPREFIX=$1
+  export WINEDEBUG=-all
+  export WINEARCH=win64
+  # No desktop integration, no Mono or Gecko installers.
+  export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+}
+
+# Starts a private X server on a free display; sets DISPLAY and XVFB_PID.
+start_xvfb() {
+  local fifo
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local n
+  read -r -t 20 n <"$fifo" || { rm -f "$fifo"; log "Xvfb did not start"; return 1; }
+  rm -f "$fifo"
+  export DISPLAY=":$n"
+}
+
+# Creates a Wine prefix with a virtual desktop and no crash dialog.
+# $1 prefix, $2 "sandbox" to remove drive Z: and map only the given folders (pairs of
+# drive letter and folder follow).
+make_prefix() {
+  local prefix=$1 mode=${2:-}
+  shift 2 || true
+  wine_env "$prefix"
+  local home
+  home="$(dirname "$prefix")/wine-home"
+  mkdir -p "$home"
+  # A default prefix links its user folders to $HOME: keep them inside the build.
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    wineboot -i >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  if [ "$mode" = sandbox ]; then
+    rm -f "$prefix/dosdevices/z:"
+    while [ $# -ge 2 ]; do
+      ln -sfn "$2" "$prefix/dosdevices/$1:"
+      shift 2
+    done
+  fi
+}

@@ -1,0 +1,103 @@
+// Starting vlm.exe from a test and finding its windows.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace vlm::test {
+
+// The folder of the running test program, ending in a backslash.
+inline std::string ThisExeFolder() {
+    char buffer[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    std::string path(buffer, n);
+    return path.substr(0, path.find_last_of('\\') + 1);
+}
+
+// build\windows\vlm.exe, seen from build\windows\tests\.
+inline std::string BuiltProgram(const char* name = "vlm.exe") { return ThisExeFolder() + "..\\" + name; }
+
+class Process {
+public:
+    // Starts exe with the command-line argument; extraEnv entries are "NAME=value".
+    Process(const std::string& exe, const std::string& argument, const std::vector<std::string>& extraEnv = {}) {
+        std::string cmd = "\"" + exe + "\"";
+        if (!argument.empty()) cmd += " " + argument;
+        std::vector<std::pair<std::string, std::string>> saved;
+        for (const auto& e : extraEnv) {
+            auto eq = e.find('=');
+            std::string name = e.substr(0, eq);
+            char old[4096];
+            DWORD n = GetEnvironmentVariableA(name.c_str(), old, sizeof old);
+            saved.emplace_back(name, n ? std::string(old, n) : std::string("\x01"));
+            SetEnvironmentVariableA(name.c_str(), e.substr(eq + 1).c_str());
+        }
+        STARTUPINFOA si{sizeof si};
+        std::string folder = exe.substr(0, exe.find_last_of('\\'));
+        ok_ = CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi_);
+        for (const auto& [name, value] : saved)
+            SetEnvironmentVariableA(name.c_str(), value == "\x01" ? nullptr : value.c_str());
+    }
+    ~Process() {
+        if (!ok_) return;
+        if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 99);
+        CloseHandle(pi_.hProcess);
+        CloseHandle(pi_.hThread);
+    }
+    bool started() const { return ok_; }
+    DWORD pid() const { return pi_.dwProcessId; }
+
+    // The first visible top-level window of the process with that title.
+    HWND WaitForWindow(const std::string& title, DWORD timeoutMs = 20000) const {
+        for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
+            if (HWND w = FindWindowOf(title)) return w;
+            if (exited(0)) return nullptr;
+            Sleep(50);
+        }
+        return nullptr;
+    }
+    HWND FindWindowOf(const std::string& title) const {
+        struct Search {
+            DWORD pid;
+            const std::string* title;
+            HWND found;
+        } search{pi_.dwProcessId, &title, nullptr};
+        EnumWindows(
+            [](HWND w, LPARAM lp) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(lp);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                char text[256];
+                GetWindowTextA(w, text, sizeof text);
+                if (pid == s->pid && *s->title == text) {
+                    s->found = w;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+    bool exited(DWORD timeoutMs) const { return WaitForSingleObject(pi_.hProcess, timeoutMs) == WAIT_OBJECT_0; }
+    DWORD exitCode() const {
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(pi_.hProcess, &code);
+        return code;
+    }
+
+private:
+    PROCESS_INFORMATION pi_{};
+    bool ok_ = false;
+};
+
+// A copy of the built program in its own folder, so that its INI and list files are the
+// test's own.
+inline std::string InstallProgram(const std::string& folder, const std::string& name = "vlm.exe") {
+    std::string target = folder + name;
+    CopyFileA(BuiltProgram().c_str(), target.c_str(), FALSE);
+    return target;
+}
+
+}  // namespace vlm::test
