@@ -4,7 +4,7 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
 PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick xdotool
-          x11-utils python3)
+          x11-utils python3 fonts-wine)
 
 log() { printf '== %s\n' "$*" >&2; }
 
@@ -70,6 +70,9 @@ make_prefix() {
   # A default prefix links its user folders to $HOME: keep them inside the build.
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     wineboot -i >/dev/null 2>&1
+  # Wine's own TrueType fonts (Tahoma, Marlett for the title-bar buttons) in the prefix,
+  # so that windows look the same on every machine.
+  cp -n /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
