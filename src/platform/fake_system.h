@@ -1,0 +1,82 @@
+// A System for tests: records every action as the dry-run log would word it and answers
+// readings from values the test sets.
+#pragma once
+
+#include <deque>
+#include <map>
+
+#include "platform/system.h"
+
+namespace vlm {
+
+class FakeSystem : public System {
+public:
+    std::vector<std::string> actions;
+    bool nt = true;
+    bool privilegeEnabled = false;
+    std::map<std::string, WindowHandle> windows;  // title -> handle
+    std::vector<ProcessEntry> processes;
+    std::string foregroundTitle;
+    std::vector<std::uint64_t> connections;
+    std::map<int, bool> keysDown;
+    bool setTimeResult = true;
+    std::optional<std::uint32_t> lastInput = 0;
+    std::deque<std::optional<CpuCounters>> cpu;
+    std::deque<std::optional<InterfaceCounters>> interfaces;
+    MemoryStatus memory{};
+    std::uint64_t largestBlock = 64ull << 20;  // what TouchMemoryBlock can obtain
+    std::vector<std::uint64_t> blocksRequested;
+    std::vector<char> cdDrives;
+
+    bool IsNT() override { return nt; }
+    void EnableShutdownPrivilege() override {
+        privilegeEnabled = true;
+        actions.push_back("privilege SeShutdownPrivilege");
+    }
+    void ExitSession(unsigned flags) override { actions.push_back(action::ExitSession(flags)); }
+    void Standby() override { actions.push_back(action::Standby()); }
+    void Hibernate() override { actions.push_back(action::Hibernate()); }
+    WindowHandle FindTopLevelWindow(const std::string& title) override {
+        auto it = windows.find(title);
+        return it == windows.end() ? 0 : it->second;
+    }
+    void PostCloseMessage(WindowHandle, const std::string& title, bool quit) override {
+        actions.push_back(action::CloseWindow(title, quit));
+    }
+    std::vector<ProcessEntry> ListProcesses() override { return processes; }
+    void TerminateProcess(const ProcessEntry& p) override { actions.push_back(action::Terminate(p)); }
+    std::string ForegroundWindowTitle(WindowHandle) override { return foregroundTitle; }
+    std::vector<std::uint64_t> DialUpConnections() override { return connections; }
+    void HangUp(std::uint64_t c) override { actions.push_back(action::HangUp(c)); }
+    void OpenFile(WindowHandle, const std::string& path, const std::string& folder) override {
+        actions.push_back(action::OpenFile(path, folder));
+    }
+    void MonitorOff(WindowHandle) override { actions.push_back(action::MonitorOff()); }
+    bool IsKeyDown(int vk) override { return keysDown.count(vk) && keysDown[vk]; }
+    bool SetLocalTime(const LocalTime& t) override {
+        actions.push_back(action::SetTime(t));
+        return setTimeResult;
+    }
+    std::optional<std::uint32_t> LastInputTick() override { return lastInput; }
+    std::optional<CpuCounters> ReadCpuCounters() override {
+        if (cpu.empty()) return std::nullopt;
+        auto v = cpu.front();
+        cpu.pop_front();
+        return v;
+    }
+    std::optional<InterfaceCounters> ReadLastInterface() override {
+        if (interfaces.empty()) return std::nullopt;
+        auto v = interfaces.front();
+        interfaces.pop_front();
+        return v;
+    }
+    MemoryStatus ReadMemoryStatus() override { return memory; }
+    bool TouchMemoryBlock(std::uint64_t bytes) override {
+        blocksRequested.push_back(bytes);
+        return bytes <= largestBlock;
+    }
+    std::vector<char> CdRomDrives() override { return cdDrives; }
+    void SetCdDoor(char drive, bool open) override { actions.push_back(action::CdDoor(drive, open)); }
+};
+
+}  // namespace vlm

@@ -1,0 +1,120 @@
+// The system seam: every effect on the computer and every reading taken from it.
+//
+// The real implementation talks to Windows; when the environment variable VLM_DRY_RUN
+// names a file it performs none of the destructive actions and appends one line per
+// action to that file instead. Tests use FakeSystem, which records the same action texts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/civil_time.h"
+
+namespace vlm {
+
+using WindowHandle = std::uintptr_t;  // 0: no window
+
+struct ProcessEntry {
+    std::uint32_t pid = 0;
+    std::string exeName;  // the executable's file name, as the system reports it
+    friend bool operator==(const ProcessEntry&, const ProcessEntry&) = default;
+};
+
+// Raw processor counters: the idle time of all processors and the current system time
+// (both 100 ns units, as doubles) and the number of processors.
+struct CpuCounters {
+    double idle = 0;
+    double system = 0;
+    int processors = 1;
+};
+
+// The octet counters of the last row of the interface table.
+struct InterfaceCounters {
+    long physicalAddressLength = 0;  // 0 or less: no physical address
+    std::uint32_t inOctets = 0;
+    std::uint32_t outOctets = 0;
+};
+
+// Memory status in bytes, load in percent.
+struct MemoryStatus {
+    std::uint32_t memoryLoad = 0;
+    std::uint64_t totalPhys = 0, availPhys = 0;
+    std::uint64_t totalVirtual = 0, availVirtual = 0;
+};
+
+// ExitWindowsEx flags of the three ending kinds.
+enum ExitFlags : unsigned { kExitShutdown = 13, kExitRestart = 6, kExitLogoff = 4 };
+
+class System {
+public:
+    virtual ~System() = default;
+
+    // --- Power ---------------------------------------------------------------------------
+    virtual bool IsNT() = 0;
+    virtual void EnableShutdownPrivilege() = 0;
+    virtual void ExitSession(unsigned flags) = 0;
+    virtual void Standby() = 0;    // suspend, forced
+    virtual void Hibernate() = 0;  // hibernate, forced, wake events kept
+
+    // --- Windows and processes -------------------------------------------------------------
+    // The first top-level window whose title equals title exactly; 0 when there is none.
+    virtual WindowHandle FindTopLevelWindow(const std::string& title) = 0;
+    // WM_CLOSE, or WM_QUIT when quit is set, posted to the window.
+    virtual void PostCloseMessage(WindowHandle window, const std::string& title, bool quit) = 0;
+    virtual std::vector<ProcessEntry> ListProcesses() = 0;
+    virtual void TerminateProcess(const ProcessEntry& process) = 0;
+    // The title of the focus window; empty when it is `own` or has no title.
+    virtual std::string ForegroundWindowTitle(WindowHandle own) = 0;
+
+    // --- Dial-up -----------------------------------------------------------------------------
+    // Handles of the active dial-up connections; empty when there are none or the call failed.
+    virtual std::vector<std::uint64_t> DialUpConnections() = 0;
+    virtual void HangUp(std::uint64_t connection) = 0;
+
+    // --- Files -------------------------------------------------------------------------------
+    // Opens a document or starts a program as the shell would, with folder as the working
+    // folder, without waiting.
+    virtual void OpenFile(WindowHandle owner, const std::string& path, const std::string& folder) = 0;
+
+    // --- Display, keys, clock --------------------------------------------------------------
+    virtual void MonitorOff(WindowHandle mainWindow) = 0;
+    virtual bool IsKeyDown(int virtualKey) = 0;
+    // Sets the local clock; false when the system refused.
+    virtual bool SetLocalTime(const LocalTime& time) = 0;
+
+    // --- Readings ----------------------------------------------------------------------------
+    virtual std::optional<std::uint32_t> LastInputTick() = 0;
+    virtual std::optional<CpuCounters> ReadCpuCounters() = 0;
+    virtual std::optional<InterfaceCounters> ReadLastInterface() = 0;
+    virtual MemoryStatus ReadMemoryStatus() = 0;
+
+    // --- Memory release ----------------------------------------------------------------------
+    // Obtains a zero-filled block of that many bytes, touches every page, frees it; false
+    // when the block could not be had.
+    virtual bool TouchMemoryBlock(std::uint64_t bytes) = 0;
+
+    // --- CD-ROM doors --------------------------------------------------------------------
+    // Letters of the CD-ROM drives, in drive order.
+    virtual std::vector<char> CdRomDrives() = 0;
+    virtual void SetCdDoor(char drive, bool open) = 0;
+};
+
+// The text of an action as the dry-run log and the recording double write it.
+namespace action {
+std::string ExitSession(unsigned flags);
+std::string Standby();
+std::string Hibernate();
+std::string CloseWindow(const std::string& title, bool quit);
+std::string Terminate(const ProcessEntry& process);
+std::string HangUp(std::uint64_t connection);
+std::string OpenFile(const std::string& path, const std::string& folder);
+std::string MonitorOff();
+std::string SetTime(const LocalTime& time);
+std::string CdDoor(char drive, bool open);
+// "YYYY-MM-DD hh:mm:ss <text>"
+std::string LogLine(const LocalTime& now, const std::string& text);
+}  // namespace action
+
+}  // namespace vlm

@@ -1,0 +1,180 @@
+// Win32System: power actions, windows and processes, dial-up, monitor, keys, clock,
+// memory release and CD doors.
+#include <windows.h>
+#include <mmsystem.h>
+#include <powrprof.h>
+#include <ras.h>
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "common/errors.h"
+#include "platform/win32/win32_system.h"
+#include "platform/win32/win_error.h"
+
+namespace vlm {
+
+void DryRunLog::Append(const std::string& text) {
+    std::string line = action::LogLine(clock_.Local(), text) + "\r\n";
+    HANDLE f = CreateFileA(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) {
+        ReportLastError(("Cannot write the dry-run log " + path_).c_str());
+        return;
+    }
+    DWORD written = 0;
+    WriteFile(f, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    FlushFileBuffers(f);
+    CloseHandle(f);
+}
+
+Win32System::Win32System(Clock& clock) : clock_(clock) {
+    char path[MAX_PATH * 2];
+    DWORD n = GetEnvironmentVariableA("VLM_DRY_RUN", path, sizeof path);
+    if (n > 0 && n < sizeof path) dryRun_ = std::make_unique<DryRunLog>(std::string(path, n), clock_);
+}
+
+bool Win32System::loggedInstead(const std::string& text) {
+    if (!dryRun_) return false;
+    dryRun_->Append(text);
+    return true;
+}
+
+bool Win32System::IsNT() {
+    OSVERSIONINFOA info{};
+    info.dwOSVersionInfoSize = sizeof info;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!GetVersionExA(&info)) return true;
+#pragma GCC diagnostic pop
+    return info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
+namespace {
+void enablePrivilege(const char* name) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return;
+    TOKEN_PRIVILEGES tp{};
+    tp.PrivilegeCount = 1;
+    tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    if (LookupPrivilegeValueA(nullptr, name, &tp.Privileges[0].Luid)) {
+        TOKEN_PRIVILEGES previous{};
+        DWORD length = 0;
+        AdjustTokenPrivileges(token, FALSE, &tp, sizeof previous, &previous, &length);
+    }
+    CloseHandle(token);
+}
+}  // namespace
+
+void Win32System::EnableShutdownPrivilege() {
+    // Enabling a privilege changes nothing outside this process: real in a dry run too.
+    enablePrivilege(SE_SHUTDOWN_NAME);
+}
+
+void Win32System::ExitSession(unsigned flags) {
+    if (loggedInstead(action::ExitSession(flags))) return;
+    ExitWindowsEx(flags, 0);
+}
+
+void Win32System::Standby() {
+    if (loggedInstead(action::Standby())) return;
+    SetSystemPowerState(TRUE, TRUE);
+}
+
+void Win32System::Hibernate() {
+    if (loggedInstead(action::Hibernate())) return;
+    SetSuspendState(TRUE, TRUE, FALSE);
+}
+
+WindowHandle Win32System::FindTopLevelWindow(const std::string& title) {
+    return reinterpret_cast<WindowHandle>(FindWindowA(nullptr, title.c_str()));
+}
+
+void Win32System::PostCloseMessage(WindowHandle window, const std::string& title, bool quit) {
+    if (loggedInstead(action::CloseWindow(title, quit))) return;
+    PostMessageA(reinterpret_cast<HWND>(window), quit ? WM_QUIT : WM_CLOSE, 0, 0);
+}
+
+void Win32System::TerminateProcess(const ProcessEntry& process) {
+    if (loggedInstead(action::Terminate(process))) return;
+    HANDLE h = OpenProcess(PROCESS_TERMINATE, FALSE, process.pid);
+    if (!h) return;
+    ::TerminateProcess(h, 0);
+    CloseHandle(h);
+}
+
+std::vector<std::uint64_t> Win32System::DialUpConnections() {
+    // Room for 256 connections, as many as the system will report.
+    std::vector<RASCONNA> conns(256);
+    conns[0].dwSize = sizeof(RASCONNA);
+    DWORD bytes = static_cast<DWORD>(sizeof(RASCONNA) * conns.size());
+    DWORD count = 0;
+    std::vector<std::uint64_t> handles;
+    if (RasEnumConnectionsA(conns.data(), &bytes, &count) != 0) return handles;
+    for (DWORD i = 0; i < count && i < conns.size(); ++i)
+        handles.push_back(reinterpret_cast<std::uint64_t>(conns[i].hrasconn));
+    return handles;
+}
+
+void Win32System::HangUp(std::uint64_t connection) {
+    if (loggedInstead(action::HangUp(connection))) return;
+    RasHangUpA(reinterpret_cast<HRASCONN>(connection));
+}
+
+void Win32System::MonitorOff(WindowHandle mainWindow) {
+    if (loggedInstead(action::MonitorOff())) return;
+    SendMessageA(reinterpret_cast<HWND>(mainWindow), WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+}
+
+bool Win32System::IsKeyDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x80) != 0; }
+
+bool Win32System::SetLocalTime(const LocalTime& t) {
+    if (loggedInstead(action::SetTime(t))) return true;
+    enablePrivilege(SE_SYSTEMTIME_NAME);
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(t.year);
+    st.wMonth = static_cast<WORD>(t.month);
+    st.wDay = static_cast<WORD>(t.day);
+    st.wHour = static_cast<WORD>(t.hour);
+    st.wMinute = static_cast<WORD>(t.minute);
+    st.wSecond = static_cast<WORD>(t.second);
+    st.wMilliseconds = static_cast<WORD>(t.millisecond);
+    return ::SetLocalTime(&st) != 0;
+}
+
+bool Win32System::TouchMemoryBlock(std::uint64_t bytes) {
+    if (bytes == 0) return true;
+    if (bytes > SIZE_MAX) return false;
+    // Committed pages come zero-filled; writing one byte per page makes them resident,
+    // which pushes other processes' pages out of physical memory.
+    auto* block = static_cast<volatile char*>(
+        VirtualAlloc(nullptr, static_cast<SIZE_T>(bytes), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (!block) return false;
+    SYSTEM_INFO si;
+    GetSystemInfo(&si);
+    for (std::uint64_t offset = 0; offset < bytes; offset += si.dwPageSize) block[offset] = 0;
+    VirtualFree(const_cast<char*>(block), 0, MEM_RELEASE);
+    return true;
+}
+
+std::vector<char> Win32System::CdRomDrives() {
+    std::vector<char> drives;
+    char buffer[512];
+    DWORD n = GetLogicalDriveStringsA(sizeof buffer, buffer);
+    if (n == 0 || n > sizeof buffer) return drives;
+    for (const char* p = buffer; *p; p += strlen(p) + 1)
+        if (GetDriveTypeA(p) == DRIVE_CDROM) drives.push_back(p[0]);
+    return drives;
+}
+
+void Win32System::SetCdDoor(char drive, bool open) {
+    if (loggedInstead(action::CdDoor(drive, open))) return;
+    std::string alias = std::string("vlmcd") + drive;
+    std::string openCmd = "open " + std::string(1, drive) + ": type cdaudio alias " + alias;
+    if (mciSendStringA(openCmd.c_str(), nullptr, 0, nullptr) != 0) return;
+    mciSendStringA(("set " + alias + (open ? " door open" : " door closed")).c_str(), nullptr, 0, nullptr);
+    mciSendStringA(("close " + alias).c_str(), nullptr, 0, nullptr);
+}
+
+}  // namespace vlm

@@ -1,0 +1,69 @@
+// The real system: Windows calls, or, in a dry run, lines in the dry-run log instead of
+// the destructive ones.
+//
+// The methods are implemented by area: system_execution.cpp (power, windows, processes,
+// dial-up, monitor, keys, clock, memory, CD doors), system_files.cpp (opening files),
+// system_probes.cpp (readings).
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/system.h"
+
+namespace vlm {
+
+// The dry-run log: one UTF-8 line per action, CRLF, flushed at once.
+class DryRunLog {
+public:
+    DryRunLog(std::string path, Clock& clock) : path_(std::move(path)), clock_(clock) {}
+    void Append(const std::string& text);
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    Clock& clock_;
+};
+
+class Win32System : public System {
+public:
+    // Reads VLM_DRY_RUN: when it names a file, destructive actions are logged there instead.
+    explicit Win32System(Clock& clock);
+    bool DryRun() const { return dryRun_ != nullptr; }
+
+    bool IsNT() override;
+    void EnableShutdownPrivilege() override;
+    void ExitSession(unsigned flags) override;
+    void Standby() override;
+    void Hibernate() override;
+    WindowHandle FindTopLevelWindow(const std::string& title) override;
+    void PostCloseMessage(WindowHandle window, const std::string& title, bool quit) override;
+    std::vector<ProcessEntry> ListProcesses() override;
+    void TerminateProcess(const ProcessEntry& process) override;
+    std::string ForegroundWindowTitle(WindowHandle own) override;
+    std::vector<std::uint64_t> DialUpConnections() override;
+    void HangUp(std::uint64_t connection) override;
+    void OpenFile(WindowHandle owner, const std::string& path, const std::string& folder) override;
+    void MonitorOff(WindowHandle mainWindow) override;
+    bool IsKeyDown(int virtualKey) override;
+    bool SetLocalTime(const LocalTime& time) override;
+    std::optional<std::uint32_t> LastInputTick() override;
+    std::optional<CpuCounters> ReadCpuCounters() override;
+    std::optional<InterfaceCounters> ReadLastInterface() override;
+    MemoryStatus ReadMemoryStatus() override;
+    bool TouchMemoryBlock(std::uint64_t bytes) override;
+    std::vector<char> CdRomDrives() override;
+    void SetCdDoor(char drive, bool open) override;
+
+private:
+    // In a dry run: logs the action and returns true (the caller then does nothing).
+    bool loggedInstead(const std::string& text);
+
+    Clock& clock_;
+    std::unique_ptr<DryRunLog> dryRun_;
+};
+
+}  // namespace vlm
