@@ -51,6 +51,11 @@ public:
     void OpenFile(WindowHandle, const std::string& path, const std::string& folder) override {
         actions.push_back(action::OpenFile(path, folder));
     }
+    std::map<std::string, std::string> shortcuts;  // .lnk path -> target
+    std::optional<std::string> ShortcutTarget(const std::string& path) override {
+        auto it = shortcuts.find(path);
+        return it == shortcuts.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
     void MonitorOff(WindowHandle) override { actions.push_back(action::MonitorOff()); }
     bool IsKeyDown(int vk) override { return keysDown.count(vk) && keysDown[vk]; }
     bool SetLocalTime(const LocalTime& t) override {

@@ -77,6 +77,8 @@ public:
     // Opens a document or starts a program as the shell would, with folder as the working
     // folder, without waiting.
     virtual void OpenFile(WindowHandle owner, const std::string& path, const std::string& folder) = 0;
+    // The target path of a shortcut file; nullopt when it cannot be read.
+    virtual std::optional<std::string> ShortcutTarget(const std::string& path) = 0;
 
     // --- Display, keys, clock --------------------------------------------------------------
     virtual void MonitorOff(WindowHandle mainWindow) = 0;

@@ -47,6 +47,7 @@ public:
     std::vector<std::uint64_t> DialUpConnections() override;
     void HangUp(std::uint64_t connection) override;
     void OpenFile(WindowHandle owner, const std::string& path, const std::string& folder) override;
+    std::optional<std::string> ShortcutTarget(const std::string& path) override;
     void MonitorOff(WindowHandle mainWindow) override;
     bool IsKeyDown(int virtualKey) override;
     bool SetLocalTime(const LocalTime& time) override;

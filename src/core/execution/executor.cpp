@@ -1,0 +1,199 @@
+#include "execution/executor.h"
+
+#include "common/errors.h"
+#include "common/text_util.h"
+#include "shell/text_table.h"
+
+namespace vlm {
+
+namespace {
+constexpr char kNoLockPassword[] =
+    "You didn't set the password, so you can not lock the system! Do you want to set passsword now?";
+constexpr char kNoProgramAdded[] = "You didn't add the program you want to close. Do you want to add now?";
+constexpr char kNoProgramTicked[] = "You didn't select the program you want to close. Do you want to select now?";
+constexpr char kNoFileAdded[] = "You didn't add the file you want to open. Do you want to add now?";
+constexpr char kNoFileTicked[] = "You didn't select the file you want to open. Do you want to select now?";
+constexpr char kNoMessageText[] = "You didn't add any message text! Do you want to add now?";
+constexpr char kNoAudioFile[] =
+    "You selected \"play sound\" check box in the reminder window, but you didn't add audio file! Do you "
+    "want to add now?";
+
+constexpr int kVkShift = 0x10, kVkControl = 0x11, kVkMenu = 0x12;
+
+// The folder of a path: everything before its last backslash.
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+}  // namespace
+
+Executor::Executor(System& system, ExecutorHost& host, ExecutorSources& sources, Prompter& prompter,
+                   ProgramFlags& flags, const AppSettings& settings)
+    : system_(system), host_(host), sources_(sources), prompter_(prompter), flags_(flags), settings_(settings) {}
+
+void Executor::PerformTask(TaskKind kind) {
+    flags_.ActionReturned = false;
+    using T = TaskKind;
+    switch (kind) {
+        case T::Shutdown:
+        case T::Restart:
+        case T::Logoff:
+        case T::Standby: {
+            if (system_.IsNT()) RunStep([&] { system_.EnableShutdownPrivilege(); });
+            if (kind == T::Standby) {
+                RunStep([&] { system_.Standby(); });
+                break;
+            }
+            // The program ends before Windows acts: the schedule stops, the window closes
+            // (saving the configuration), then the session ends.
+            RunStep([&] { host_.PressCancel(); });
+            RunStep([&] { host_.CloseMainWindow(); });
+            const unsigned flags = kind == T::Shutdown ? kExitShutdown : kind == T::Restart ? kExitRestart : kExitLogoff;
+            RunStep([&] { system_.ExitSession(flags); });
+            return;  // ActionReturned stays false
+        }
+        case T::Lock:
+            if (!host_.LockScreenShown()) RunStep([&] { host_.ShowLockScreen(); });
+            break;
+        case T::CloseProgram:
+            closePrograms();
+            break;
+        case T::Disconnect:
+            RunStep([&] {
+                for (std::uint64_t c : system_.DialUpConnections()) RunStep([&] { system_.HangUp(c); });
+            });
+            break;
+        case T::Hibernate:
+            RunStep([&] { system_.Hibernate(); });
+            break;
+        case T::OpenFile:
+            openFiles();
+            break;
+        case T::CloseMonitor:
+            RunStep([&] { system_.MonitorOff(host_.MainWindowHandle()); });
+            break;
+        case T::Reminder:
+            RunStep([&] { host_.ShowReminderPopup(); });
+            break;
+        case T::TimeSync:
+            RunStep([&] { host_.SynchronizeTime(); });
+            break;
+    }
+    flags_.ActionReturned = true;
+}
+
+void Executor::closePrograms() {
+    std::vector<std::string> items;
+    RunStep([&] { items = sources_.TickedItems(ExecutorList::ClosePrograms); });
+    const bool quit = settings_.Flag(SettingsFlag::ForceCloseProgram);
+    for (const std::string& item : items) {
+        RunStep([&] {
+            if (WindowHandle w = system_.FindTopLevelWindow(item)) system_.PostCloseMessage(w, item, quit);
+        });
+        host_.PumpMessages();
+        std::vector<ProcessEntry> processes;
+        RunStep([&] { processes = system_.ListProcesses(); });
+        for (const ProcessEntry& p : processes) {
+            // The whole executable name, compared exactly (case included).
+            if (p.exeName != item) continue;
+            RunStep([&] { system_.TerminateProcess(p); });
+            host_.PumpMessages();
+        }
+    }
+}
+
+void Executor::openFiles() {
+    std::vector<std::string> items;
+    RunStep([&] { items = sources_.TickedItems(ExecutorList::OpenFiles); });
+    for (std::string path : items) {
+        RunStep([&] {
+            // Only a lower-case ".lnk" suffix marks a shortcut to resolve.
+            if (settings_.Flag(SettingsFlag::ResolveShortcuts) && path.size() >= 4 &&
+                path.compare(path.size() - 4, 4, ".lnk") == 0) {
+                if (auto target = system_.ShortcutTarget(path)) path = *target;
+            }
+            system_.OpenFile(host_.MainWindowHandle(), path, folderOf(path));
+        });
+        host_.PumpMessages();
+    }
+}
+
+bool Executor::askAndOpen(const std::string& question, PromptIcon icon, const std::function<void()>& open) {
+    if (prompter_.AskYesNo(question, icon)) {
+        flags_.ModalDialogOpen = true;
+        RunStep(open);
+        flags_.ModalDialogOpen = false;
+    }
+    return false;
+}
+
+bool Executor::checkLock() {
+    if (sources_.LockPasswordSet()) return true;
+    return askAndOpen(kNoLockPassword, PromptIcon::Information, [&] { host_.OpenSetPassword(); });
+}
+
+bool Executor::checkList(ExecutorList list) {
+    const bool programs = list == ExecutorList::ClosePrograms;
+    int count = sources_.ItemCount(list);
+    if (count > 0 && !sources_.TickedItems(list).empty()) return true;
+    const char* question = count == 0 ? (programs ? kNoProgramAdded : kNoFileAdded)
+                                      : (programs ? kNoProgramTicked : kNoFileTicked);
+    return askAndOpen(question, PromptIcon::Information, [&] { host_.OpenListEditor(list); });
+}
+
+bool Executor::checkReminder() {
+    const char* question = nullptr;
+    if (Trim(sources_.ReminderText()).empty())
+        question = kNoMessageText;
+    else if (sources_.ReminderPlaysSound() && Trim(sources_.ReminderSoundFile()).empty())
+        question = kNoAudioFile;
+    if (!question) return true;
+    return askAndOpen(question, PromptIcon::Question, [&] { host_.OpenReminderSetup(); });
+}
+
+bool Executor::CheckKind(TaskKind kind) {
+    switch (kind) {
+        case TaskKind::Lock: return checkLock();
+        case TaskKind::CloseProgram: return checkList(ExecutorList::ClosePrograms);
+        case TaskKind::OpenFile: return checkList(ExecutorList::OpenFiles);
+        case TaskKind::Reminder: return checkReminder();
+        default: return true;
+    }
+}
+
+bool Executor::CheckSelection(const TaskSelection& selection) {
+    if (!selection.Any()) {
+        prompter_.Inform(LoadText(119));
+        return false;
+    }
+    for (TaskKind k : {TaskKind::Lock, TaskKind::CloseProgram, TaskKind::OpenFile, TaskKind::Reminder})
+        if (selection.Has(k) && !CheckKind(k)) return false;
+    return true;
+}
+
+void Executor::AtOnce(TaskKind kind) {
+    if (!CheckKind(kind)) return;
+    if (settings_.Flag(SettingsFlag::RemindBeforeTask) && !settings_.Flag(SettingsFlag::NoWarningWhenImmediate)) {
+        flags_.ReminderAnswer = 100 + static_cast<int>(kind);
+        flags_.ModalDialogOpen = true;
+        int answer = kReminderOk;
+        RunStep([&] { answer = host_.ShowPreTaskReminder(); });
+        flags_.ModalDialogOpen = false;
+        flags_.ReminderAnswer = answer;
+        if (answer == kReminderCancel) return;
+    }
+    PerformTask(kind);
+    if (flags_.ActionReturned && settings_.Flag(SettingsFlag::ExitAfterTask)) host_.CloseMainWindow();
+}
+
+bool Executor::HotkeyReleased(const std::string& entry, System& system) {
+    if (entry.size() != 6) return true;
+    auto key = ParseWholeInt(entry.substr(3));
+    if (key && system.IsKeyDown(*key)) return false;
+    if (entry[0] == '1' && system.IsKeyDown(kVkControl)) return false;
+    if (entry[1] == '1' && system.IsKeyDown(kVkMenu)) return false;
+    if (entry[2] == '1' && system.IsKeyDown(kVkShift)) return false;
+    return true;
+}
+
+}  // namespace vlm
