@@ -1,0 +1,367 @@
+#include "shell/main_model.h"
+
+#include <algorithm>
+
+#include "common/errors.h"
+#include "common/text_util.h"
+#include "editors/monitor_settings.h"
+#include "shell/config_store.h"
+#include "shell/text_table.h"
+
+namespace vlm {
+
+namespace {
+bool isMonitor(ScheduleKind k) { return k >= ScheduleKind::MonitorMemory; }
+}  // namespace
+
+PanelState PanelFor(ScheduleKind kind) {
+    PanelState p;
+    p.caption = ScheduleName(kind);
+    p.countdownLists = kind == ScheduleKind::Countdown;
+    p.idleLists = kind == ScheduleKind::Idle;
+    p.onceLists = kind == ScheduleKind::RunningOnce;
+    p.hmsLabels = p.countdownLists || p.idleLists;
+    p.settingsButton = kind > ScheduleKind::RunningOnce;
+    p.taskBoxesEnabled = kind != ScheduleKind::MultiRunningAdvanced;
+    return p;
+}
+
+ControlStates ControlStatesFor(bool running, ScheduleKind kind) {
+    ControlStates s;
+    if (!running) {
+        s.taskBoxes = kind != ScheduleKind::MultiRunningAdvanced;
+        return s;
+    }
+    s.start = s.about = s.settings = s.release = s.currentTime = s.panelSettings = false;
+    s.cancel = true;
+    s.trayStart = s.traySelect = s.traySettings = s.trayAbout = false;
+    s.trayCancel = true;
+    s.floatingColours = false;
+    s.scheduleLists = false;
+    s.taskBoxes = false;
+    return s;
+}
+
+MainModel::MainModel(Scheduler& scheduler, Executor& executor, MainView& view, Prompter& prompter,
+                     ConfigFile& config, System& system, Clock& clock, ProgramFlags& flags,
+                     const AppSettings& settings)
+    : scheduler_(scheduler), executor_(executor), view_(view), prompter_(prompter), config_(config),
+      system_(system), clock_(clock), flags_(flags), settings_(settings) {}
+
+void MainModel::SetIdleProbeFactory(std::function<std::unique_ptr<IdleProbe>()> factory) {
+    idleFactory_ = std::move(factory);
+}
+
+void MainModel::LoadMain() {
+    ScheduleFields stored = scheduler_.fields;
+    RunStep([&] { LoadScheduleFields(config_, stored); });
+    for (int i = 0; i < kScheduleFieldCount; ++i) {
+        if (i == 0)
+            SelectScheduleKind(static_cast<ScheduleKind>(stored.positions[0]));
+        else
+            SetField(static_cast<ScheduleField>(i), stored.positions[i]);
+        view_.SetListPosition(i, stored.positions[i]);
+    }
+    std::vector<std::optional<int>> boxes;
+    RunStep([&] { boxes = ReadPacked(config_, ConfigKey::MainCheckBox); });
+    for (int i = 0; i < kTaskKindCount && i < static_cast<int>(boxes.size()); ++i) {
+        if (!boxes[i] || *boxes[i] > 1) continue;  // a digit the box cannot take
+        const bool on = *boxes[i] == 1;
+        if (on == scheduler_.selection.Has(static_cast<TaskKind>(i))) continue;  // no change
+        view_.SetTaskBox(static_cast<TaskKind>(i), on);
+        TaskBoxChanged(static_cast<TaskKind>(i), on);
+    }
+}
+
+void MainModel::SaveMain() {
+    RunStep([&] { SaveScheduleFields(config_, scheduler_.fields); });
+    RunStep([&] {
+        const auto& flags = scheduler_.selection.Flags();
+        WritePacked(config_, ConfigKey::MainCheckBox, std::vector<int>(flags.begin(), flags.end()));
+    });
+}
+
+void MainModel::resetStatusLines() {
+    for (int i = 0; i < 4; ++i) view_.SetStatusLine(i, LoadText(269 + i));
+}
+
+void MainModel::SelectScheduleKind(ScheduleKind kind) {
+    scheduler_.kind = kind;
+    scheduler_.fields.Set(ScheduleField::Kind, static_cast<int>(kind));
+    view_.ApplyPanel(PanelFor(kind));
+    resetStatusLines();
+    if (kind == ScheduleKind::Idle && idleFactory_) {
+        idleProbe_ = idleFactory_();
+    } else if (kind != ScheduleKind::Idle) {
+        idleProbe_.reset();
+    }
+    scheduler_.SetIdleProbe(kind == ScheduleKind::Idle ? idleProbe_.get() : nullptr);
+    if (ShowsLiveStatus(kind)) {
+        view_.UpdateLiveStatus();
+        view_.SetStatusTimer(true);
+    } else {
+        view_.SetStatusTimer(false);
+    }
+    ControlStates states = ControlStatesFor(Running(), kind);
+    view_.ApplyControlStates(states);
+}
+
+void MainModel::SetField(ScheduleField field, int position) {
+    if (field == ScheduleField::Kind) {
+        if (position >= 0 && position < kScheduleKindCount) SelectScheduleKind(static_cast<ScheduleKind>(position));
+        return;
+    }
+    scheduler_.fields.Set(field, position);
+}
+
+void MainModel::TaskBoxChanged(TaskKind kind, bool checked) {
+    for (TaskKind cleared : scheduler_.selection.Set(kind, checked)) view_.SetTaskBox(cleared, false);
+}
+
+bool MainModel::startGeneral() {
+    GeneralGrid grid = LoadGeneralGrid(config_);
+    auto any = [&](int from, int to) {
+        for (int i = from; i <= to; ++i)
+            if (grid[i]) return true;
+        return false;
+    };
+    int question = !any(0, 7) ? 106 : !any(8, 32) ? 107 : !any(33, 93) ? 108 : 0;
+    if (question) {
+        if (prompter_.AskYesNo(LoadText(question))) {
+            flags_.ModalDialogOpen = true;
+            view_.OpenScheduleEditor(ScheduleKind::MultiRunningGeneral);
+            flags_.ModalDialogOpen = false;
+        }
+        return false;
+    }
+    scheduler_.grid = grid;
+    return true;
+}
+
+bool MainModel::startMonitor(MonitorParams& params, RunCounters& span) {
+    MonitorSettings settings = LoadMonitorSettings(config_, scheduler_.kind);
+    MonitorStart start = MonitorStartValues(settings);
+    if (scheduler_.kind == ScheduleKind::MonitorProgram && start.params.ProgramName.empty()) {
+        if (prompter_.AskYesNo(LoadText(112))) {
+            flags_.ModalDialogOpen = true;
+            view_.OpenScheduleEditor(ScheduleKind::MonitorProgram);
+            flags_.ModalDialogOpen = false;
+        }
+        return false;
+    }
+    params = start.params;
+    span.SpanHours = start.spanHours;
+    span.SpanMinutes = start.spanMinutes;
+    span.SpanSeconds = start.spanSeconds;
+    return true;
+}
+
+bool MainModel::Start() {
+    const ScheduleKind kind = scheduler_.kind;
+    if (kind == ScheduleKind::MultiRunningAdvanced) {
+        // The advanced task list has no entry yet.
+        if (prompter_.AskYesNo(LoadText(144))) {
+            flags_.ModalDialogOpen = true;
+            view_.OpenScheduleEditor(kind);
+            flags_.ModalDialogOpen = false;
+        }
+        return false;
+    }
+    if (!executor_.CheckSelection(scheduler_.selection)) return false;
+
+    MonitorParams params;
+    RunCounters span;
+    if (kind == ScheduleKind::MultiRunningGeneral && !startGeneral()) return false;
+    if (isMonitor(kind) && !startMonitor(params, span)) return false;
+
+    view_.SetStatusTimer(false);
+    scheduler_.BeginRun(params, span);
+    if (kind == ScheduleKind::MultiRunningGeneral) {
+        view_.SetStatusLine(2, LoadText(271) + LoadText(273));
+        view_.SetStatusLine(3, LoadText(272) + LoadText(273));
+    }
+    view_.ApplyControlStates(ControlStatesFor(true, kind));
+    view_.SyncEvaluationTimers();
+    return true;
+}
+
+void MainModel::Cancel() {
+    scheduler_.EndRun();
+    view_.SyncEvaluationTimers();
+    if (ShowsLiveStatus(scheduler_.kind)) {
+        view_.UpdateLiveStatus();
+        view_.SetStatusTimer(true);
+    }
+    view_.ResetTray();
+    view_.ApplyControlStates(ControlStatesFor(false, scheduler_.kind));
+}
+
+bool MainModel::ConfirmExit() {
+    if (settings_.Flag(SettingsFlag::ExitWithoutConfirm) || !Running()) return true;
+    return prompter_.Ask(LoadText(103), PromptIcon::Question, PromptButtons::OkCancel) == PromptAnswer::Ok;
+}
+
+void MainModel::CurrentDateTime() {
+    const LocalTime now = clock_.Local();
+    const std::pair<ScheduleField, int> values[] = {{ScheduleField::OnceDay, now.day - 1},
+                                                    {ScheduleField::OnceHour, now.hour},
+                                                    {ScheduleField::OnceMinute, now.minute},
+                                                    {ScheduleField::OnceSecond, now.second}};
+    for (auto [field, position] : values) {
+        scheduler_.fields.Set(field, position);
+        view_.SetListPosition(static_cast<int>(field), position);
+    }
+}
+
+void MainModel::ReleaseMemory() {
+    view_.SetReleaseBusy(true);
+    RunStep([&] {
+        const MemoryStatus status = system_.ReadMemoryStatus();
+        // One block as large as the physical memory, but never more than is available at
+        // this moment: asking for more drives the whole system into paging.
+        const std::uint64_t bytes = std::min<std::uint64_t>(status.totalPhys + 1, status.availPhys);
+        if (!system_.TouchMemoryBlock(bytes))
+            ReportError("Not enough memory resources are available to process this command.");
+    });
+    view_.SetReleaseBusy(false);
+}
+
+void MainModel::CdDoor(bool open, int entry) {
+    if (entry < 0 || entry > static_cast<int>(cdDrives_.size())) return;
+    if (entry > 0) {
+        RunStep([&] { system_.SetCdDoor(cdDrives_[entry - 1], open); });
+        return;
+    }
+    for (char drive : cdDrives_) RunStep([&] { system_.SetCdDoor(drive, open); });
+}
+
+bool MainModel::RunCommandLine(const std::string& argument) {
+    const CommandLine cmd = ParseCommandLine(argument);
+    switch (cmd.type) {
+        case CommandLine::Type::None:
+            return false;
+        case CommandLine::Type::OpenCd:
+        case CommandLine::Type::CloseCd: {
+            const bool open = cmd.type == CommandLine::Type::OpenCd;
+            if (cmd.drives.empty()) {
+                CdDoor(open, 0);
+                break;
+            }
+            // Each letter activates every drive entry whose caption begins with it.
+            for (char letter : cmd.drives)
+                for (size_t i = 0; i < cdDrives_.size(); ++i)
+                    if (ToUpperAscii(std::string(1, cdDrives_[i]))[0] == letter) CdDoor(open, static_cast<int>(i) + 1);
+            break;
+        }
+        case CommandLine::Type::Start:
+            Start();
+            break;
+        case CommandLine::Type::AtOnce:
+            AtOnce(cmd.kind);
+            break;
+        case CommandLine::Type::Task: {
+            for (int i = 0; i < kTaskKindCount; ++i) {
+                if (scheduler_.selection.Has(static_cast<TaskKind>(i))) view_.SetTaskBox(static_cast<TaskKind>(i), false);
+            }
+            scheduler_.selection.Clear();
+            if (cmd.task) {
+                view_.SetTaskBox(*cmd.task, true);
+                TaskBoxChanged(*cmd.task, true);
+            }
+            if (cmd.scheduleDigit >= '0' && cmd.scheduleDigit <= '8') {
+                const auto kind = static_cast<ScheduleKind>(cmd.scheduleDigit - '0');
+                view_.SetListPosition(0, static_cast<int>(kind));
+                SelectScheduleKind(kind);
+            }
+            applyTaskFields(scheduler_.kind, CommandFields(cmd, scheduler_.kind));
+            Start();
+            break;
+        }
+    }
+    return true;
+}
+
+void MainModel::applyTaskFields(ScheduleKind kind, const std::vector<std::string>& fields) {
+    auto setList = [&](ScheduleField field, size_t index, int offset = 0) {
+        if (index >= fields.size()) return;
+        auto value = ParseWholeInt(fields[index]);
+        if (!value) return;
+        if (scheduler_.fields.Set(field, *value + offset)) view_.SetListPosition(static_cast<int>(field), *value + offset);
+    };
+    using F = ScheduleField;
+    switch (kind) {
+        case ScheduleKind::Countdown:
+            setList(F::CountdownHours, 0);
+            setList(F::CountdownMinutes, 1);
+            setList(F::CountdownSeconds, 2);
+            break;
+        case ScheduleKind::Idle:
+            setList(F::IdleHours, 0);
+            setList(F::IdleMinutes, 1);
+            setList(F::IdleSeconds, 2);
+            break;
+        case ScheduleKind::RunningOnce:
+            setList(F::OnceDay, 0, -1);  // day d is position d - 1
+            setList(F::OnceHour, 1);
+            setList(F::OnceMinute, 2);
+            setList(F::OnceSecond, 3);
+            break;
+        case ScheduleKind::MultiRunningGeneral:
+            applyGridCommand(fields);
+            break;
+        case ScheduleKind::MultiRunningAdvanced:
+            break;
+        default:
+            applyMonitorCommand(kind, fields);
+            break;
+    }
+}
+
+void MainModel::applyGridCommand(const std::vector<std::string>& fields) {
+    GeneralGrid grid{};
+    auto digitsOf = [&](size_t index) { return index < fields.size() ? fields[index] : std::string(); };
+    for (char c : digitsOf(0))
+        if (c >= '0' && c <= '7') grid[static_cast<size_t>(c - '0')] = true;
+    auto pairs = [&](size_t index, int last, int base, int allFlag) {
+        const std::string s = digitsOf(index);
+        for (size_t i = 0; i + 2 <= s.size(); i += 2) {
+            auto v = ParseWholeInt(s.substr(i, 2));
+            if (!v || s[i] == '-' || s[i] == '+' || *v < 0 || *v > last) continue;
+            grid[static_cast<size_t>(*v == last ? allFlag : base + *v)] = true;
+        }
+    };
+    pairs(1, 24, 8, 32);   // hours 00-23, 24 = "H&ourly"
+    pairs(2, 60, 33, 93);  // minutes 00-59, 60 = "M&inutely"
+    RunStep([&] { StoreGeneralGrid(config_, grid); });
+}
+
+void MainModel::applyMonitorCommand(ScheduleKind kind, const std::vector<std::string>& fields) {
+    MonitorSettings s = LoadMonitorSettings(config_, kind);
+    auto position = [&](size_t fieldIndex, size_t listIndex) {
+        if (fieldIndex >= fields.size()) return;
+        if (auto v = ParseWholeInt(fields[fieldIndex])) s.SetPosition(listIndex, *v);
+    };
+    auto text = [&](size_t fieldIndex) { return fieldIndex < fields.size() ? fields[fieldIndex] : std::string(); };
+    switch (kind) {
+        case ScheduleKind::MonitorMemory:  // comparison, kilobytes, h, m, s
+            position(0, 3);
+            if (fields.size() > 1) s.threshold.text = text(1);
+            position(2, 0), position(3, 1), position(4, 2);
+            break;
+        case ScheduleKind::MonitorCpu:  // comparison, percent, h, m, s
+            position(0, 3), position(1, 4), position(2, 0), position(3, 1), position(4, 2);
+            break;
+        case ScheduleKind::MonitorNetwork:  // direction, comparison, KB/s, h, m, s
+            position(0, 3), position(1, 4);
+            if (fields.size() > 2) s.threshold.text = text(2);
+            position(3, 0), position(4, 1), position(5, 2);
+            break;
+        default:  // state, h, m, s, program title
+            position(0, 3), position(1, 0), position(2, 1), position(3, 2);
+            if (fields.size() > 4) s.programName = text(4);
+            break;
+    }
+    RunStep([&] { StoreMonitorSettings(config_, prompter_, s); });
+}
+
+}  // namespace vlm

@@ -1,0 +1,128 @@
+// The main window's logic: the schedule-kind choice, the task check box rule, Start and
+// Cancel with their checks and control states, the command line, the CD-ROM doors, the
+// memory release and the saved window state. The window (MainView) only shows what this
+// decides.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "execution/executor.h"
+#include "platform/clock.h"
+#include "platform/config_file.h"
+#include "platform/prompter.h"
+#include "platform/system.h"
+#include "scheduling/scheduler.h"
+#include "shell/app_settings.h"
+#include "shell/command_line.h"
+
+namespace vlm {
+
+// What the schedule panel shows for a kind.
+struct PanelState {
+    std::string caption;
+    bool countdownLists = false, idleLists = false, onceLists = false;
+    bool hmsLabels = false;       // "Hours", "Minutes", "Seconds"
+    bool settingsButton = false;  // "Se&ttings..."
+    bool taskBoxesEnabled = true;
+    friend bool operator==(const PanelState&, const PanelState&) = default;
+};
+PanelState PanelFor(ScheduleKind kind);
+
+// Enabled states that follow the running state.
+struct ControlStates {
+    bool start = true, cancel = false, about = true, settings = true, release = true, currentTime = true;
+    bool panelSettings = true, scheduleLists = true, taskBoxes = true;
+    bool trayStart = true, trayCancel = false, traySelect = true, traySettings = true, trayAbout = true;
+    bool floatingColours = true;  // the floating window's colour and picture entries
+    friend bool operator==(const ControlStates&, const ControlStates&) = default;
+};
+ControlStates ControlStatesFor(bool running, ScheduleKind kind);
+
+class MainView {
+public:
+    virtual ~MainView() = default;
+    virtual void ApplyPanel(const PanelState& panel) = 0;
+    virtual void ApplyControlStates(const ControlStates& states) = 0;
+    virtual void SetStatusLine(int line, const std::string& text) = 0;
+    // Shows a box's state; does not run the check box rule again.
+    virtual void SetTaskBox(TaskKind kind, bool checked) = 0;
+    // Cbo(list) to that position.
+    virtual void SetListPosition(int list, int position) = 0;
+    virtual void SetStatusTimer(bool on) = 0;  // TmrStat
+    virtual void UpdateLiveStatus() = 0;       // the status lines at once
+    virtual void SyncEvaluationTimers() = 0;
+    virtual void ResetTray() = 0;  // tip and icon back to the window's
+    // "Release part of ph&ysical memory" under way: window disabled, caption text 267.
+    virtual void SetReleaseBusy(bool busy) = 0;
+    // The editor of a schedule kind, modal ("Se&ttings..." of the panel).
+    virtual void OpenScheduleEditor(ScheduleKind kind) = 0;
+};
+
+class MainModel {
+public:
+    MainModel(Scheduler& scheduler, Executor& executor, MainView& view, Prompter& prompter, ConfigFile& config,
+              System& system, Clock& clock, ProgramFlags& flags, const AppSettings& settings);
+
+    // The idle probe exists while Idle is the selected kind.
+    void SetIdleProbeFactory(std::function<std::unique_ptr<IdleProbe>()> factory);
+
+    // Startup: [Main] lists in order 0-10, then the task boxes in order 0-11.
+    void LoadMain();
+    // Exit: [Main] lists and task boxes (the position is the window's).
+    void SaveMain();
+
+    void SelectScheduleKind(ScheduleKind kind);
+    void SetField(ScheduleField field, int position);  // a list changed by the user
+    // A box changed (by the user or the program); clears the boxes the rule excludes.
+    void TaskBoxChanged(TaskKind kind, bool checked);
+
+    // Start: returns whether the schedule now runs.
+    bool Start();
+    void Cancel();
+    bool Running() const { return scheduler_.Running(); }
+
+    void AtOnce(TaskKind kind) { executor_.AtOnce(kind); }
+    // Exit step 1: whether the exit may go on.
+    bool ConfirmExit();
+
+    void CurrentDateTime();
+    void ReleaseMemory();
+
+    // CD-ROM doors: the drives found at start-up; entry 0 is "All".
+    void SetCdDrives(std::vector<char> drives) { cdDrives_ = std::move(drives); }
+    const std::vector<char>& CdDrives() const { return cdDrives_; }
+    void CdDoor(bool open, int entry);
+
+    // Carries out the command line; returns false when there was none.
+    bool RunCommandLine(const std::string& argument);
+
+    ScheduleKind Kind() const { return scheduler_.kind; }
+    const ScheduleFields& Fields() const { return scheduler_.fields; }
+    const TaskSelection& Selection() const { return scheduler_.selection; }
+
+private:
+    bool startMonitor(MonitorParams& params, RunCounters& span);
+    bool startGeneral();
+    void applyTaskFields(ScheduleKind kind, const std::vector<std::string>& fields);
+    void applyGridCommand(const std::vector<std::string>& fields);
+    void applyMonitorCommand(ScheduleKind kind, const std::vector<std::string>& fields);
+    void resetStatusLines();
+
+    Scheduler& scheduler_;
+    Executor& executor_;
+    MainView& view_;
+    Prompter& prompter_;
+    ConfigFile& config_;
+    System& system_;
+    Clock& clock_;
+    ProgramFlags& flags_;
+    const AppSettings& settings_;
+    std::function<std::unique_ptr<IdleProbe>()> idleFactory_;
+    std::unique_ptr<IdleProbe> idleProbe_;
+    std::vector<char> cdDrives_;
+};
+
+}  // namespace vlm

@@ -1,0 +1,405 @@
+#include "shell/main_model.h"
+
+#include <gtest/gtest.h>
+
+#include "editors/monitor_settings.h"
+#include "platform/fake_system.h"
+#include "platform/memory_config_file.h"
+#include "shell/config_store.h"
+#include "test_support.h"
+
+namespace vlm {
+namespace {
+
+using T = TaskKind;
+using K = ScheduleKind;
+
+// The main window: records what the model shows; Start and Cancel of the scheduler's
+// repeats go back to the model, as the real window's buttons do.
+class FakeMainWindow : public MainView, public ScheduleHost, public ExecutorHost, public ExecutorSources {
+public:
+    MainModel* model = nullptr;
+    std::array<bool, kTaskKindCount> boxes{};
+    std::array<int, kScheduleFieldCount> lists{};
+    std::array<std::string, 5> status;
+    PanelState panel;
+    ControlStates states;
+    bool statusTimer = false, releaseBusy = false, trayReset = false;
+    std::vector<std::string> log;
+    std::vector<std::pair<std::string, bool>> closeList = {{"a.exe", true}};
+
+    void ApplyPanel(const PanelState& p) override { panel = p; }
+    void ApplyControlStates(const ControlStates& s) override { states = s; }
+    void SetStatusLine(int line, const std::string& text) override { status[line] = text; }
+    void SetTaskBox(TaskKind k, bool on) override { boxes[static_cast<int>(k)] = on; }
+    void SetListPosition(int list, int position) override { lists[list] = position; }
+    void SetStatusTimer(bool on) override { statusTimer = on; }
+    void UpdateLiveStatus() override { log.push_back("live-status"); }
+    void SyncEvaluationTimers() override {}
+    void ResetTray() override { trayReset = true; }
+    void SetReleaseBusy(bool busy) override {
+        releaseBusy = busy;
+        log.push_back(busy ? "busy" : "idle");
+    }
+    void OpenScheduleEditor(ScheduleKind k) override { log.push_back("editor " + ScheduleName(k)); }
+
+    void PressStart() override { model->Start(); }
+    void PressCancel() override { model->Cancel(); }
+    void CloseMainWindow() override { log.push_back("close"); }
+    void PerSecondTrayUpdate() override {}
+    void WriteRunningStatus() override {}
+    int ShowPreTaskReminder() override { return kReminderOk; }
+
+    WindowHandle MainWindowHandle() override { return 1; }
+    void PumpMessages() override {}
+    bool LockScreenShown() override { return false; }
+    void ShowLockScreen() override {}
+    void ShowReminderPopup() override {}
+    void SynchronizeTime() override {}
+    void OpenSetPassword() override {}
+    void OpenListEditor(ExecutorList) override { log.push_back("list editor"); }
+    void OpenReminderSetup() override {}
+    bool LockPasswordSet() override { return true; }
+    int ItemCount(ExecutorList) override { return static_cast<int>(closeList.size()); }
+    std::vector<std::string> TickedItems(ExecutorList) override {
+        std::vector<std::string> out;
+        for (auto& [t, on] : closeList)
+            if (on) out.push_back(t);
+        return out;
+    }
+    std::string ReminderText() override { return "hi"; }
+    bool ReminderPlaysSound() override { return false; }
+    std::string ReminderSoundFile() override { return ""; }
+};
+
+struct World {
+    FakeClock clock{LocalTime{2026, 12, 31, 23, 59, 59, 200}};
+    FakeSystem system;
+    MemoryConfigFile config;
+    ScriptedPrompter prompter;
+    ProgramFlags flags;
+    AppSettings settings = AppSettings::Defaults();
+    FakeMainWindow window;
+    std::unique_ptr<Executor> executor;
+    std::unique_ptr<Scheduler> scheduler;
+    std::unique_ptr<MainModel> model;
+    World() {
+        executor = std::make_unique<Executor>(system, window, window, prompter, flags, settings);
+        scheduler = std::make_unique<Scheduler>(window, *executor, clock, flags, settings);
+        model = std::make_unique<MainModel>(*scheduler, *executor, window, prompter, config, system, clock, flags,
+                                            settings);
+        window.model = model.get();
+    }
+    void tick(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            clock.Advance(1000);
+            scheduler->OnTimer();
+        }
+    }
+};
+
+std::vector<T> chosen(const FakeMainWindow& w) {
+    std::vector<T> out;
+    for (int i = 0; i < kTaskKindCount; ++i)
+        if (w.boxes[i]) out.push_back(static_cast<T>(i));
+    return out;
+}
+
+TEST(CommandLine, ParsesTheWholeGrammar) {
+    struct Case {
+        const char* arg;
+        CommandLine::Type type;
+        std::optional<T> task;
+        char digit;
+        std::string fields;
+        std::string drives;
+    } cases[] = {
+        {"", CommandLine::Type::None, {}, 0, "", ""},
+        {"   ", CommandLine::Type::None, {}, 0, "", ""},
+        {" ocd ", CommandLine::Type::OpenCd, {}, 0, "", ""},
+        {"CCDf", CommandLine::Type::CloseCd, {}, 0, "", "F"},
+        {"OCDEF", CommandLine::Type::OpenCd, {}, 0, "", "EF"},
+        {"s", CommandLine::Type::Start, {}, 0, "", ""},
+        {"sd", CommandLine::Type::AtOnce, {}, 0, "", ""},
+        {"SD 0 1,30,0", CommandLine::Type::Task, T::Shutdown, '0', "1,30,0", ""},
+        {"R 0 1,30,0", CommandLine::Type::Task, T::Restart, '0', "1,30,0", ""},
+        {"R0 1,0,0", CommandLine::Type::Task, {}, '1', ",0,0", ""},
+        {"cm 8 0,0,0,5,Untitled, Notepad", CommandLine::Type::Task, T::CloseMonitor, '8', "0,0,0,5,Untitled, Notepad", ""},
+        {"XX", CommandLine::Type::Task, {}, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        CommandLine cmd = ParseCommandLine(c.arg);
+        EXPECT_EQ(cmd.type, c.type) << c.arg;
+        if (c.type == CommandLine::Type::Task) {
+            EXPECT_EQ(cmd.task, c.task) << c.arg;
+            EXPECT_EQ(cmd.scheduleDigit, c.digit) << c.arg;
+            EXPECT_EQ(cmd.fieldText, c.fields) << c.arg;
+        }
+        if (c.type == CommandLine::Type::OpenCd || c.type == CommandLine::Type::CloseCd)
+            EXPECT_EQ(cmd.drives, c.drives) << c.arg;
+    }
+    EXPECT_EQ(ParseCommandLine("sd").kind, T::Shutdown);
+    EXPECT_EQ(ParseCommandLine(" ts ").kind, T::TimeSync);
+    auto title = CommandFields(ParseCommandLine("C 8 1,0,0,30,Report, final, v2"), K::MonitorProgram);
+    EXPECT_EQ(title, (std::vector<std::string>{"1", "0", "0", "30", "Report, final, v2"}));
+}
+
+TEST(CommandLine, TaskCommandsSetTheWindowAndStart) {
+    struct Case {
+        const char* arg;
+        std::vector<T> boxes;
+        K kind;
+        std::vector<int> lists;  // positions of Cbo(0)..Cbo(10)
+        bool running;
+    } cases[] = {
+        {"SD 0 1,30,0", {T::Shutdown}, K::Countdown, {0, 1, 30, 0, 0, 0, 59, 0, 0, 0, 0}, true},
+        {"SD 0 0,0,30", {T::Shutdown}, K::Countdown, {0, 0, 0, 30, 0, 0, 59, 0, 0, 0, 0}, true},
+        {"R0 1,0,0", {}, K::Idle, {1, 0, 0, 59, 0, 0, 0, 0, 0, 0, 0}, false},
+        {"CM 1 0,2,x", {T::CloseMonitor}, K::Idle, {1, 0, 0, 59, 0, 2, 59, 0, 0, 0, 0}, true},
+        {"CM 0 100,60,-1", {T::CloseMonitor}, K::Countdown, {0, 0, 0, 59, 0, 0, 59, 0, 0, 0, 0}, true},
+        {"H 2 31,23,59,58", {T::Hibernate}, K::RunningOnce, {2, 0, 0, 59, 0, 0, 59, 30, 23, 59, 58}, true},
+        {"H 2 0,24,5,5", {T::Hibernate}, K::RunningOnce, {2, 0, 0, 59, 0, 0, 59, 0, 0, 5, 5}, true},
+        {"CM 9 1,2,3", {T::CloseMonitor}, K::Countdown, {0, 1, 2, 3, 0, 0, 59, 0, 0, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        World w;
+        w.window.SetTaskBox(T::Lock, true);
+        w.model->TaskBoxChanged(T::Lock, true);
+        EXPECT_TRUE(w.model->RunCommandLine(c.arg));
+        EXPECT_EQ(chosen(w.window), c.boxes) << c.arg;
+        EXPECT_EQ(w.model->Kind(), c.kind) << c.arg;
+        for (int i = 0; i < kScheduleFieldCount; ++i) EXPECT_EQ(w.model->Fields().positions[i], c.lists[i]) << c.arg << " list " << i;
+        EXPECT_EQ(w.model->Running(), c.running) << c.arg;
+    }
+}
+
+TEST(CommandLine, EditorKindsStoreWhatTheirOkStores) {
+    World w;
+    w.model->RunCommandLine("CM 3 135,0723,0060");
+    GeneralGrid grid = LoadGeneralGrid(w.config);
+    EXPECT_TRUE(grid[1] && grid[3] && grid[5]);
+    EXPECT_FALSE(grid[0] || grid[2]);
+    EXPECT_TRUE(grid[8 + 7] && grid[8 + 23]);
+    EXPECT_TRUE(grid[33 + 0] && grid[93]);
+    EXPECT_EQ(w.model->Kind(), K::MultiRunningGeneral);
+    EXPECT_TRUE(w.model->Running());
+
+    World m;
+    m.model->RunCommandLine("cm 5 1,102400,0,0,10");
+    MonitorSettings mem = LoadMonitorSettings(m.config, K::MonitorMemory);
+    EXPECT_EQ(mem.positions, (std::vector<int>{0, 0, 10, 1}));
+    EXPECT_EQ(mem.threshold.text, "102400");
+    EXPECT_EQ(mem.threshold.history, (std::vector<std::string>{"102400"}));
+    EXPECT_EQ(m.scheduler->monitor.Threshold, 102400);
+    EXPECT_EQ(m.scheduler->counters.LeftTotal, 10);
+
+    World c;
+    c.model->RunCommandLine("CM 6 0,50,0,1,5");
+    EXPECT_EQ(LoadMonitorSettings(c.config, K::MonitorCpu).positions, (std::vector<int>{0, 1, 5, 0, 50}));
+
+    World n;
+    n.model->RunCommandLine("CM 7 1,0,3.5,0,0,9");
+    MonitorSettings net = LoadMonitorSettings(n.config, K::MonitorNetwork);
+    EXPECT_EQ(net.positions, (std::vector<int>{0, 0, 9, 1, 0}));
+    EXPECT_EQ(net.threshold.text, "0");  // refused with text 137
+    ASSERT_FALSE(n.prompter.asked.empty());
+    EXPECT_EQ(n.prompter.asked[0].text, "Please enter the integer between 1 and 2147483647");
+
+    World p;
+    p.model->RunCommandLine("CM 8 0,0,99,99,Invoice, March - Notepad");
+    MonitorSettings prog = LoadMonitorSettings(p.config, K::MonitorProgram);
+    EXPECT_EQ(prog.programName, "Invoice, March - Notepad");
+    EXPECT_EQ(prog.positions, (std::vector<int>{0, 99, 99, 0}));
+    EXPECT_EQ(p.scheduler->counters.LeftTotal, 99 * 60 + 99);
+    EXPECT_EQ(p.scheduler->monitor.ProgramName, "Invoice, March - Notepad");
+}
+
+TEST(CommandLine, AtOnceLeavesTheSavedChoiceAlone) {
+    World w;
+    w.window.SetTaskBox(T::Reminder, true);
+    w.model->TaskBoxChanged(T::Reminder, true);
+    w.model->RunCommandLine("cm");
+    EXPECT_EQ(w.system.actions, (std::vector<std::string>{"monitor-off"}));
+    EXPECT_EQ(chosen(w.window), (std::vector<T>{T::Reminder}));
+    EXPECT_FALSE(w.model->Running());
+}
+
+TEST(CommandLine, CdDoorsByLetter) {
+    World w;
+    w.model->SetCdDrives({'E', 'F'});
+    w.model->RunCommandLine("OCD");
+    w.model->RunCommandLine("ccdf");
+    w.model->RunCommandLine("OCDXE");
+    EXPECT_EQ(w.system.actions,
+              (std::vector<std::string>{"cd-open drive=E:", "cd-open drive=F:", "cd-close drive=F:", "cd-open drive=E:"}));
+    World none;
+    EXPECT_TRUE(none.model->RunCommandLine("OCD"));
+    EXPECT_TRUE(none.system.actions.empty());
+}
+
+TEST(MainModel, StartRefusalsInOrder) {
+    struct Case {
+        const char* name;
+        std::function<void(World&)> setup;
+        std::string question;
+        PromptAnswer answer;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"nothing chosen", [](World&) {}, "You didn't select the task will be performed!", PromptAnswer::Ok, {}},
+        {"close list empty",
+         [](World& w) {
+             w.window.closeList.clear();
+             w.model->TaskBoxChanged(T::CloseProgram, true);
+         },
+         "You didn't add the program you want to close. Do you want to add now?", PromptAnswer::Yes, {"list editor"}},
+        {"grid without a day",
+         [](World& w) {
+             w.model->TaskBoxChanged(T::CloseMonitor, true);
+             w.model->SelectScheduleKind(K::MultiRunningGeneral);
+         },
+         "You didn't select the day you want to perform task. Do you want to select now?", PromptAnswer::Yes,
+         {"editor Multi-Running(general)"}},
+        {"grid without a minute",
+         [](World& w) {
+             w.model->TaskBoxChanged(T::CloseMonitor, true);
+             w.model->SelectScheduleKind(K::MultiRunningGeneral);
+             GeneralGrid g{};
+             g[0] = g[8] = true;
+             StoreGeneralGrid(w.config, g);
+         },
+         "You didn't select the minute you want to perform task. Do you want to select now?", PromptAnswer::No, {}},
+        {"program monitor without a name",
+         [](World& w) {
+             w.model->TaskBoxChanged(T::CloseMonitor, true);
+             w.model->SelectScheduleKind(K::MonitorProgram);
+         },
+         "You didn't specify the program you want to monitor. Do you want to add now?", PromptAnswer::No, {}},
+        {"advanced without entries",
+         [](World& w) { w.model->SelectScheduleKind(K::MultiRunningAdvanced); },
+         "You don't add any task! Do you want to add now?", PromptAnswer::No, {}},
+    };
+    for (const auto& c : cases) {
+        World w;
+        c.setup(w);
+        w.window.log.clear();
+        w.prompter.answers = {c.answer};
+        ControlStates before = w.window.states;
+        EXPECT_FALSE(w.model->Start()) << c.name;
+        ASSERT_EQ(w.prompter.asked.size(), 1u) << c.name;
+        EXPECT_EQ(w.prompter.asked[0].text, c.question) << c.name;
+        EXPECT_EQ(w.window.log, c.log) << c.name;
+        EXPECT_EQ(w.window.states, before) << c.name;
+        EXPECT_FALSE(w.model->Running()) << c.name;
+        EXPECT_FALSE(w.flags.ModalDialogOpen) << c.name;
+    }
+}
+
+TEST(MainModel, RunningStateAndCancelUndoIt) {
+    World w;
+    w.model->SelectScheduleKind(K::Idle);
+    EXPECT_TRUE(w.window.statusTimer);
+    w.model->TaskBoxChanged(T::CloseMonitor, true);
+    ASSERT_TRUE(w.model->Start());
+    EXPECT_FALSE(w.window.statusTimer);
+    EXPECT_EQ(w.window.states, ControlStatesFor(true, K::Idle));
+    EXPECT_FALSE(w.window.states.start);
+    EXPECT_TRUE(w.window.states.cancel);
+    EXPECT_FALSE(w.window.states.taskBoxes);
+    EXPECT_FALSE(w.window.states.scheduleLists);
+    w.model->Cancel();
+    EXPECT_EQ(w.window.states, ControlStatesFor(false, K::Idle));
+    EXPECT_TRUE(w.window.statusTimer);  // live figures again
+    EXPECT_TRUE(w.window.trayReset);
+    EXPECT_EQ(w.scheduler->repeat.Phase, 0);
+
+    // The advanced kind keeps its task boxes disabled but their states intact.
+    w.model->SelectScheduleKind(K::MultiRunningAdvanced);
+    EXPECT_FALSE(w.window.panel.taskBoxesEnabled);
+    EXPECT_FALSE(w.window.states.taskBoxes);
+    EXPECT_EQ(chosen(w.window), std::vector<T>{});
+    w.model->SelectScheduleKind(K::Countdown);
+    EXPECT_TRUE(w.window.states.taskBoxes);
+}
+
+TEST(MainModel, CountdownStartedFiresAndReturnsToIdle) {
+    World w;
+    w.model->TaskBoxChanged(T::CloseMonitor, true);
+    w.model->SetField(ScheduleField::CountdownSeconds, 2);
+    ASSERT_TRUE(w.model->Start());
+    w.tick(3);
+    EXPECT_EQ(w.system.actions, (std::vector<std::string>{"monitor-off"}));
+    EXPECT_FALSE(w.model->Running());
+    EXPECT_TRUE(w.window.states.start);
+}
+
+TEST(MainModel, PanelFollowsTheKind) {
+    EXPECT_EQ(PanelFor(K::Countdown), (PanelState{"Countdown", true, false, false, true, false, true}));
+    EXPECT_EQ(PanelFor(K::Idle), (PanelState{"Idle", false, true, false, true, false, true}));
+    EXPECT_EQ(PanelFor(K::RunningOnce), (PanelState{"Running once", false, false, true, false, false, true}));
+    EXPECT_EQ(PanelFor(K::MultiRunningAdvanced),
+              (PanelState{"Multi-Running(advanced)", false, false, false, false, true, false}));
+    EXPECT_EQ(PanelFor(K::MonitorCpu), (PanelState{"Monitor CPU", false, false, false, false, true, true}));
+}
+
+TEST(MainModel, SavedStateRoundTripsAndTheLaterBoxWins) {
+    World w;
+    w.config.WriteConfigValue("Main", "ComboBox", "0299601500203030235959");
+    w.config.WriteConfigValue("Main", "CheckBox", "000100010010");  // Standby, Hibernate, Reminder
+    w.model->LoadMain();
+    EXPECT_EQ(w.model->Kind(), K::RunningOnce);
+    EXPECT_EQ(w.window.lists[1], 99);
+    EXPECT_EQ(w.window.lists[2], 0);  // 60 is not in the list
+    EXPECT_EQ(chosen(w.window), (std::vector<T>{T::Hibernate, T::Reminder}));
+    w.model->SaveMain();
+    EXPECT_EQ(w.config.ReadConfigText("Main", "CheckBox", ""), "000000010010");
+    EXPECT_EQ(w.config.ReadConfigText("Main", "ComboBox", ""), "0299001500203030235959");
+}
+
+TEST(MainModel, CurrentDateTimeAndExitQuestion) {
+    World w;
+    w.model->CurrentDateTime();
+    EXPECT_EQ(w.window.lists[7], 30);
+    EXPECT_EQ(w.window.lists[8], 23);
+    EXPECT_EQ(w.window.lists[9], 59);
+    EXPECT_EQ(w.window.lists[10], 59);
+
+    EXPECT_TRUE(w.model->ConfirmExit());  // nothing runs: no question
+    EXPECT_TRUE(w.prompter.asked.empty());
+    w.model->TaskBoxChanged(T::CloseMonitor, true);
+    w.model->Start();
+    w.prompter.answers = {PromptAnswer::Cancel, PromptAnswer::Ok};
+    EXPECT_FALSE(w.model->ConfirmExit());
+    EXPECT_TRUE(w.model->ConfirmExit());
+    EXPECT_EQ(w.prompter.asked[0].text, "The timer is running. Do you want to exit?");
+    EXPECT_EQ(w.prompter.asked[0].buttons, PromptButtons::OkCancel);
+    EXPECT_EQ(w.prompter.asked[0].icon, PromptIcon::Question);
+    w.settings.SetFlag(SettingsFlag::ExitWithoutConfirm, true);
+    EXPECT_TRUE(w.model->ConfirmExit());
+    EXPECT_EQ(w.prompter.asked.size(), 2u);
+}
+
+TEST(MainModel, MemoryReleaseNeverAsksForMoreThanIsAvailable) {
+    struct Case {
+        std::uint64_t total, avail, largest;
+        std::uint64_t requested;
+        bool error;
+    } cases[] = {
+        {8ull << 20, 6ull << 20, 64ull << 20, 6ull << 20, false},
+        {4ull << 20, 6ull << 20, 64ull << 20, (4ull << 20) + 1, false},
+        {8ull << 20, 6ull << 20, 1ull << 20, 6ull << 20, true},
+    };
+    for (const auto& c : cases) {
+        World w;
+        ErrorRecorder errors;
+        w.system.memory.totalPhys = c.total;
+        w.system.memory.availPhys = c.avail;
+        w.system.largestBlock = c.largest;
+        w.model->ReleaseMemory();
+        EXPECT_EQ(w.system.blocksRequested, (std::vector<std::uint64_t>{c.requested}));
+        EXPECT_EQ(errors.errors.size(), c.error ? 1u : 0u);
+        EXPECT_EQ(w.window.log, (std::vector<std::string>{"busy", "idle"}));
+    }
+}
+
+}  // namespace
+}  // namespace vlm
