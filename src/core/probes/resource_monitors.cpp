@@ -1,0 +1,48 @@
+#include "probes/resource_monitors.h"
+
+#include "probes/system_readings.h"
+
+namespace vlm {
+
+bool MonitorResets(int comparison, double value, long long threshold) {
+    const double t = static_cast<double>(threshold);
+    return comparison == 0 ? value <= t : value >= t;
+}
+
+void ResourceMonitor::TakeReading() {
+    // Cleared first: a reading that fails half-way counts as 0.
+    reading_ = MonitorReading{};
+    switch (scheduler_.kind) {
+        case ScheduleKind::MonitorMemory: reading_.memory = system_.ReadMemoryStatus(); break;
+        case ScheduleKind::MonitorCpu: reading_.cpu = cpu_.ReadCpuUsage(); break;
+        case ScheduleKind::MonitorNetwork: {
+            double up = 0;
+            reading_.download = net_.GetDownload(up);
+            reading_.upload = up;
+            break;
+        }
+        default: break;
+    }
+}
+
+bool ResourceMonitor::ResetHolds() {
+    const MonitorParams& p = scheduler_.monitor;
+    switch (scheduler_.kind) {
+        case ScheduleKind::MonitorMemory: {
+            const double available = static_cast<double>(KiloBytes(system_.ReadMemoryStatus().availPhys));
+            return MonitorResets(p.Comparison, available, p.Threshold);
+        }
+        case ScheduleKind::MonitorCpu: return MonitorResets(p.Comparison, reading_.cpu, p.Threshold);
+        case ScheduleKind::MonitorNetwork:
+            return MonitorResets(p.Comparison, p.Direction == 0 ? reading_.download : reading_.upload, p.Threshold);
+        case ScheduleKind::MonitorProgram: {
+            // A name matches a top-level window's title or an executable's file name.
+            const bool absent = system_.FindTopLevelWindow(p.ProgramName) == 0 &&
+                                !HasProcessNamed(system_.ListProcesses(), p.ProgramName);
+            return p.ProgramState == 0 ? absent : !absent;
+        }
+        default: return false;
+    }
+}
+
+}  // namespace vlm

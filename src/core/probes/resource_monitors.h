@@ -1,0 +1,49 @@
+// The conditions of the four monitor schedule kinds: free memory, processor usage, network
+// throughput, a program present or absent.
+#pragma once
+
+#include "platform/system.h"
+#include "probes/cpu_usage.h"
+#include "probes/net_throughput.h"
+#include "scheduling/model.h"
+#include "scheduling/scheduler.h"
+
+namespace vlm {
+
+// The figures a monitor tick read: shown on the status lines and compared.
+struct MonitorReading {
+    MemoryStatus memory{};  // MonitorMemory: the status lines' reading
+    int cpu = 0;            // MonitorCpu: usage in percent
+    double download = 0;    // MonitorNetwork: kilobytes this second
+    double upload = 0;
+};
+
+// Whether a reading breaks the condition: "More than" (comparison 0) needs the value
+// strictly above the threshold, "Less than" (1) strictly below; equality resets both.
+bool MonitorResets(int comparison, double value, long long threshold);
+
+// The condition of whichever monitor kind the scheduler runs, with the MonitorParams that
+// Start gave it. The processor and network probes are the program's shared instances.
+// A failed reading counts as 0.
+class ResourceMonitor : public MonitorCondition {
+public:
+    ResourceMonitor(const Scheduler& scheduler, System& system, CpuUsage& cpu, ClassGetNet& net)
+        : scheduler_(scheduler), system_(system), cpu_(cpu), net_(net) {}
+
+    // Memory, CPU and network: the tick's reading, taken once before the status lines.
+    void TakeReading() override;
+    // Memory reads the available memory again for the comparison; the program monitor
+    // looks for the window title and the executable name here.
+    bool ResetHolds() override;
+
+    const MonitorReading& Reading() const { return reading_; }
+
+private:
+    const Scheduler& scheduler_;
+    System& system_;
+    CpuUsage& cpu_;
+    ClassGetNet& net_;
+    MonitorReading reading_;
+};
+
+}  // namespace vlm

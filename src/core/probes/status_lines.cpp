@@ -1,0 +1,144 @@
+#include "probes/status_lines.h"
+
+#include <charconv>
+
+#include "probes/system_readings.h"
+#include "shell/text_table.h"
+
+namespace vlm {
+
+namespace {
+
+std::string num(long long v) { return std::to_string(v); }
+
+// Free physical memory as the percentage shown after it.
+std::string freePercent(const MemoryStatus& m) {
+    return "(" + num(100 - static_cast<long long>(m.memoryLoad)) + LoadText(563);
+}
+
+std::string elapsedLine(const RunCounters& c) {
+    return LoadText(269) + DurationText(c.ElapsedDays, c.ElapsedHours, c.ElapsedMinutes, c.ElapsedSeconds);
+}
+std::string elapsedSecondsLine(const RunCounters& c) { return LoadText(270) + num(c.ElapsedTotal) + LoadText(203); }
+
+}  // namespace
+
+std::string FormatThousands(long long value, const std::string& separator) {
+    if (value == 0) return {};
+    const bool negative = value < 0;
+    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                            : static_cast<unsigned long long>(value);
+    const std::string digits = std::to_string(magnitude);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+        out += digits[i];
+    }
+    return negative ? "-" + out : out;
+}
+
+std::string DurationText(long long days, long long hours, long long minutes, long long seconds) {
+    return num(days) + LoadText(200) + "," + num(hours) + LoadText(201) + "," + num(minutes) + LoadText(202) + "," +
+           num(seconds) + LoadText(203);
+}
+
+std::string ThroughputText(double kilobytes) {
+    if (kilobytes == 0) return "0";  // also for -0
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, kilobytes);
+    return std::string(buffer, result.ptr);
+}
+
+StatusLines SelectedKindLines() { return {LoadText(269), LoadText(270), LoadText(271), LoadText(272), std::nullopt}; }
+
+StatusLines IdleLiveLines(long long idleSeconds) {
+    const long long i = idleSeconds;
+    const long long r = i % 86400;
+    StatusLines lines;
+    lines[0] = LoadText(162) + DurationText(i / 86400, r / 3600, r % 3600 / 60, r % 60);
+    lines[1] = LoadText(163) + num(i) + LoadText(203);
+    return lines;
+}
+
+StatusLines MemoryLiveLines(const MemoryStatus& m, const std::string& separator) {
+    const std::uint64_t counts[4] = {m.totalPhys, m.availPhys, m.totalVirtual, m.availVirtual};
+    StatusLines lines;
+    for (int j = 0; j < 4; ++j) {
+        const auto kb = static_cast<long long>(KiloBytes(counts[j]));
+        lines[j] = LoadText(550 + j) + FormatThousands(kb, separator) + LoadText(561) + num(kb / 1024) + LoadText(562);
+    }
+    *lines[1] += freePercent(m);
+    return lines;
+}
+
+StatusLines CpuLiveLines(int usage) {
+    StatusLines lines;
+    lines[0] = LoadText(151) + num(usage) + "%";
+    return lines;
+}
+
+StatusLines NetworkLiveLines(double download, double upload) {
+    StatusLines lines;
+    lines[0] = LoadText(157) + ThroughputText(download);
+    lines[1] = LoadText(158) + ThroughputText(upload);
+    return lines;
+}
+
+StatusLines LiveStatusLines(ScheduleKind kind, LiveProbes probes, const std::string& separator) {
+    switch (kind) {
+        case ScheduleKind::Idle: {
+            std::optional<long long> idle = probes.idle ? probes.idle->GetIdleTime() : std::nullopt;
+            return IdleLiveLines(idle.value_or(0));
+        }
+        case ScheduleKind::MonitorMemory: return MemoryLiveLines(probes.system.ReadMemoryStatus(), separator);
+        case ScheduleKind::MonitorCpu: return CpuLiveLines(probes.cpu.ReadCpuUsage());
+        case ScheduleKind::MonitorNetwork: {
+            double up = 0;
+            const double down = probes.net.GetDownload(up);
+            return NetworkLiveLines(down, up);
+        }
+        default: return {};
+    }
+}
+
+StatusLines RunningStatusLines(ScheduleKind kind, const RunCounters& c, const MonitorReading& reading,
+                               const std::string& separator) {
+    std::string extra0, extra1;
+    switch (kind) {
+        case ScheduleKind::MonitorMemory: {
+            const std::uint64_t avail = reading.memory.availPhys;
+            extra0 = "(" + FormatThousands(static_cast<long long>(KiloBytes(avail)), separator) + LoadText(565);
+            extra1 = "(" + FormatThousands(static_cast<long long>(MegaBytes(avail)), separator) + LoadText(562) +
+                     freePercent(reading.memory);
+            break;
+        }
+        case ScheduleKind::MonitorCpu: extra1 = "(" + LoadText(151) + num(reading.cpu) + LoadText(563); break;
+        case ScheduleKind::MonitorNetwork:
+            extra0 = "(" + LoadText(157) + ThroughputText(reading.download) + ")";
+            extra1 = "(" + LoadText(158) + ThroughputText(reading.upload) + ")";
+            break;
+        default: break;
+    }
+    StatusLines lines;
+    lines[0] = elapsedLine(c) + extra0;
+    lines[1] = elapsedSecondsLine(c) + extra1;
+    lines[2] = LoadText(271) + DurationText(c.LeftDays, c.LeftHours, c.LeftMinutes, c.LeftSeconds);
+    lines[3] = LoadText(272) + num(c.LeftTotal) + LoadText(203);
+    return lines;
+}
+
+StatusLines MultiRunningStartLines() {
+    StatusLines lines;
+    lines[2] = LoadText(271) + LoadText(273);
+    lines[3] = LoadText(272) + LoadText(273);
+    return lines;
+}
+
+StatusLines MultiRunningTickLines(const RunCounters& c) {
+    StatusLines lines;
+    lines[0] = elapsedLine(c);
+    lines[1] = elapsedSecondsLine(c);
+    return lines;
+}
+
+}  // namespace vlm

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "platform/fake_system.h"
+#include "probes/cpu_usage.h"
+#include "probes/idle_time.h"
+#include "probes/net_throughput.h"
+#include "probes/system_readings.h"
+
+namespace vlm {
+namespace {
+
+TEST(IdleTime, CountsFromCreationUntilTheFirstInput) {
+    struct Case {
+        const char* name;
+        std::uint32_t inputAtCreation, tickAtCreation, input, tick;
+        long long seconds;
+    } cases[] = {
+        {"no input since creation: counts from the creation", 40000, 100000, 40000, 110500, 10},
+        {"the first input gives the true idle time", 40000, 100000, 108000, 110999, 2},
+        {"input shortly before the tick count wrapped", 0xFFFF0000u, 0xFFFF1000u, 0xFFFFFC18u, 3000, 4},
+        {"created just after the wrap, no input since", 0xFFFFF000u, 0x800, 0xFFFFF000u, 0x800 + 2500, 2},
+        {"an input tick ahead of the clock truncates toward zero", 0, 1000, 6500, 5000, -1},
+    };
+    for (const auto& c : cases) {
+        FakeSystem system;
+        FakeClock clock;
+        system.lastInput = c.inputAtCreation;
+        clock.SetTick(c.tickAtCreation);
+        ClassGetIdleTime probe(system, clock);
+        EXPECT_EQ(probe.GetIdleTime(), 0) << c.name << " (at creation)";
+        system.lastInput = c.input;
+        clock.SetTick(c.tick);
+        EXPECT_EQ(probe.GetIdleTime(), c.seconds) << c.name;
+    }
+}
+
+TEST(IdleTime, AFailedReadingGivesNoValue) {
+    FakeSystem system;
+    FakeClock clock;
+    system.lastInput = std::nullopt;
+    clock.SetTick(7000);
+    // A failed reading at creation holds zeros: the creation offset is the whole tick count.
+    ClassGetIdleTime probe(system, clock);
+    EXPECT_EQ(probe.GetIdleTime(), std::nullopt);
+    system.lastInput = 0;
+    clock.SetTick(9500);
+    EXPECT_EQ(probe.GetIdleTime(), 2);
+}
+
+class RecordingHook : public InputHook {
+public:
+    std::vector<std::string> calls;
+    std::uint32_t last = 0;
+    void StartHook() override { calls.push_back("start"); }
+    void StopHook() override { calls.push_back("stop"); }
+    std::uint32_t GetLastInputTime() override { return last; }
+};
+
+TEST(IdleTime, OlderPlatformsUseTheInputHookForTheProbesLifetime) {
+    FakeSystem system;
+    FakeClock clock;
+    system.nt = false;
+    RecordingHook hook;
+    {
+        ClassGetIdleTime probe(system, clock, &hook);
+        EXPECT_EQ(hook.calls, std::vector<std::string>{"start"});
+        hook.last = 1000;
+        clock.SetTick(4999);
+        EXPECT_EQ(probe.GetIdleTime(), 3);  // no creation offset on this path
+    }
+    EXPECT_EQ(hook.calls, (std::vector<std::string>{"start", "stop"}));
+    ClassGetIdleTime noHook(system, clock);
+    EXPECT_EQ(noHook.GetIdleTime(), std::nullopt);
+}
+
+TEST(CpuUsage, ArithmeticRoundsHalfToEven) {
+    struct Case {
+        const char* name;
+        double idle, system;
+        int processors, percent;
+    } cases[] = {
+        {"usage 37.2 gives 38", 628, 1000, 1, 38},
+        {"usage exactly 37 gives 38", 63, 100, 1, 38},
+        {"usage exactly 36 gives 36", 64, 100, 1, 36},
+        {"usage exactly 75 gives 76", 1, 4, 1, 76},
+        {"two processors, usage exactly 37", 126, 100, 2, 38},
+        {"no system time and no idle time passed gives 100", 0, 0, 1, 100},
+        {"no system time passed: r is the idle time itself", 5, 0, 1, -400},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CpuPercent(c.idle, c.system, c.processors), c.percent) << c.name;
+}
+
+TEST(CpuUsage, HoldsThePreviousValuesAndKeepsThemOnAFailedReading) {
+    FakeSystem system;
+    system.cpu = {CpuCounters{1000, 4000, 1}, std::nullopt, CpuCounters{1063, 4100, 1}, CpuCounters{1063, 4100, 1}};
+    CpuUsage cpu(system);
+    EXPECT_EQ(cpu.ReadCpuUsage(), 76);  // the first reading compares with zeros: 1000 / 4000
+    EXPECT_EQ(cpu.ReadCpuUsage(), 0);   // failed
+    EXPECT_EQ(cpu.ReadCpuUsage(), 38);  // 63 / 100 since the reading before the failure
+    EXPECT_EQ(cpu.ReadCpuUsage(), 100); // twice within one system-time tick, no idle time
+}
+
+TEST(NetThroughput, DeltasOfTheLastRowInKilobytes) {
+    constexpr double kUntouched = -7;
+    struct Step {
+        const char* name;
+        std::optional<InterfaceCounters> row;
+        double down, up;  // up kUntouched: the out-parameter is left alone
+    } steps[] = {
+        {"first call: the whole counts, a tie to even", InterfaceCounters{6, 10752, 2048}, 10, 2},
+        {"no physical address: 0, nothing changes", InterfaceCounters{0, 99999, 99999}, 0, kUntouched},
+        {"negative address length counts as none", InterfaceCounters{-1, 99999, 99999}, 0, kUntouched},
+        {"deltas since the last good reading", InterfaceCounters{6, 12288, 4608}, 2, 2},
+        {"failed reading: 0, nothing changes", std::nullopt, 0, kUntouched},
+        {"a counter reading exactly 0 has wrapped at 2^32", InterfaceCounters{6, 0, 4608}, 4194292, 0},
+        {"still 0: no traffic since the wrap", InterfaceCounters{6, 0, 0}, 0, 4194300},
+    };
+    FakeSystem system;
+    ClassGetNet net(system);
+    for (const auto& s : steps) {
+        system.interfaces = {s.row};
+        double up = kUntouched;
+        EXPECT_EQ(net.GetDownload(up), s.down) << s.name;
+        EXPECT_EQ(up, s.up) << s.name;
+    }
+}
+
+TEST(NetThroughput, AFreshProbeReadingZeroCountsDoesNotWrap) {
+    FakeSystem system;
+    system.interfaces = {InterfaceCounters{6, 0, 0}};
+    ClassGetNet net(system);
+    double up = -1;
+    EXPECT_EQ(net.GetDownload(up), 0);
+    EXPECT_EQ(up, 0);
+}
+
+TEST(SystemReadings, ProcessNamesAndForegroundTitle) {
+    const std::vector<ProcessEntry> list = {{4, "System"}, {812, "notepad.exe"}};
+    EXPECT_EQ(ProcessNames(list), (std::vector<std::string>{"System", "notepad.exe"}));
+    EXPECT_TRUE(HasProcessNamed(list, "notepad.exe"));
+    EXPECT_FALSE(HasProcessNamed(list, "Notepad.exe"));
+    EXPECT_FALSE(HasProcessNamed(list, "notepad"));
+
+    FakeSystem system;
+    std::string text = "kept";
+    EXPECT_EQ(CaptureForegroundTitle(system, 1, text), 0);
+    EXPECT_EQ(text, "kept");
+    system.foregroundTitle = std::string(300, 'x');
+    EXPECT_EQ(CaptureForegroundTitle(system, 1, text), 254);
+    EXPECT_EQ(text, std::string(254, 'x'));
+    EXPECT_EQ(KiloBytes(322123252), 314573u);
+    EXPECT_EQ(MegaBytes(322123252), 307u);
+}
+
+}  // namespace
+}  // namespace vlm
