@@ -1,0 +1,45 @@
+// ShowFileDialog: the open and save dialogs with the program's filter texts, and the
+// rules that turn a filter text into the dialog's filters and its buffer into full paths.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_dialogs.h"
+
+namespace vlm {
+
+// The dialog flags the program uses (values of the platform's OFN_* constants).
+namespace ofn {
+inline constexpr unsigned kOverwritePrompt = 0x2;
+inline constexpr unsigned kHideReadOnly = 0x4;
+inline constexpr unsigned kAllowMultiSelect = 0x200;
+inline constexpr unsigned kPathMustExist = 0x800;
+inline constexpr unsigned kFileMustExist = 0x1000;
+inline constexpr unsigned kExplorer = 0x80000;
+inline constexpr unsigned kNoDereferenceLinks = 0x100000;
+inline constexpr unsigned kLongNames = 0x200000;
+}  // namespace ofn
+
+enum class FileDialogMode { Open, OpenMultiple, Save };
+
+struct FileDialogResult {
+    bool ok = false;
+    std::vector<std::string> paths;
+};
+
+// "desc|patterns|desc|patterns" as pairs; a description without patterns is dropped.
+std::vector<FileFilter> ParseFilterText(std::string_view text);
+
+// With resolveShortcuts off the dialog returns a chosen shortcut as the ".lnk" path itself.
+unsigned FileDialogFlags(FileDialogMode mode, bool resolveShortcuts);
+
+// The paths in a dialog buffer: one path, or with multiple selection the folder followed by
+// NUL-separated names, each made a full path unless it already holds a backslash.
+std::vector<std::string> SplitDialogBuffer(std::string_view buffer, bool multiple);
+
+FileDialogResult ShowFileDialog(FileDialogs& dialogs, WindowHandle owner, FileDialogMode mode,
+                                std::string_view filterText, bool resolveShortcuts);
+
+}  // namespace vlm

@@ -1,0 +1,191 @@
+#include "settings/item_list.h"
+
+#include "common/errors.h"
+#include "common/text_util.h"
+#include "settings/file_dialog.h"
+#include "shell/config_store.h"
+#include "shell/text_table.h"
+
+namespace vlm {
+
+namespace {
+
+constexpr int kPictureIntervalCount = 60;
+
+// Bytes of the first character of UTF-8 text (1 for anything that is not a lead byte).
+size_t firstCharLength(std::string_view s) {
+    if (s.empty()) return 0;
+    auto lead = static_cast<unsigned char>(s[0]);
+    size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return n <= s.size() ? n : s.size();
+}
+
+size_t charCount(std::string_view s) {
+    size_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// Appends the item whose check character leads text; a check character that is not a digit
+// 0 or 1 is reported and leaves the item unchecked.
+void appendItem(ItemList& list, std::string_view checkChar, std::string text, std::string_view line) {
+    bool checked = false;
+    if (checkChar == "1") {
+        checked = true;
+    } else if (checkChar != "0") {
+        ReportError("Type mismatch: the line \"" + std::string(line) + "\" does not begin with the check mark 0 or 1.");
+    }
+    list.Add(std::move(text), checked);
+}
+
+void reportFileError(const std::string& path, const FileStatus& status) {
+    if (!status) ReportError(path + ": " + status.error);
+}
+
+}  // namespace
+
+std::vector<std::string> ItemList::CheckedTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& item : items)
+        if (item.checked) texts.push_back(item.text);
+    return texts;
+}
+
+std::string ListFileName(ListKind kind) {
+    switch (kind) {
+        case ListKind::ClosePrograms: return "cp.txt";
+        case ListKind::OpenFiles: return "of.txt";
+        case ListKind::LockPictures: return "lp.txt";
+        case ListKind::BackgroundMusic: return "bs.txt";
+    }
+    return {};
+}
+
+bool IsEntryBound(ListKind kind) { return kind != ListKind::BackgroundMusic; }
+
+std::string FormatListFile(const ItemList& list) {
+    if (list.empty()) return "\r\n";
+    std::string out;
+    for (const auto& item : list.items) out += (item.checked ? "1" : "0") + Trim(item.text) + "\r\n";
+    return out;
+}
+
+void ParseListFile(std::string_view content, ItemList& list) {
+    // A file saved by an editor as UTF-8 may begin with a byte-order mark.
+    if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+    size_t start = 0;
+    while (start <= content.size()) {
+        size_t end = content.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = content.size();
+        std::string line = Trim(content.substr(start, end - start));
+        start = end + 1;
+        if (charCount(line) < 3) continue;
+        size_t n = firstCharLength(line);
+        appendItem(list, std::string_view(line).substr(0, n), Trim(std::string_view(line).substr(n)), line);
+    }
+}
+
+void ReadListFile(ListServices& s, ItemList& list, const std::string& path, bool relativeToAppDir) {
+    std::string full = relativeToAppDir ? s.appDir + path : path;
+    if (!s.files.Exists(full)) return;
+    std::string content;
+    FileStatus status = s.files.Read(full, content);
+    if (!status) return reportFileError(full, status);
+    ParseListFile(content, list);
+}
+
+void SaveListFile(ListServices& s, const ItemList& list, const std::string& fileName) {
+    std::string full = s.appDir + fileName;
+    FileAttributes noted = kAttrNormal;
+    if (auto attributes = s.files.Attributes(full)) {
+        noted = *attributes;
+        if ((noted & kAttrReadOnly) && !s.prompter.AskYesNo(LoadText(113) + full)) return;
+        reportFileError(full, s.files.SetAttributes(full, kAttrNormal));
+    }
+    reportFileError(full, s.files.Write(full, FormatListFile(list)));
+    if (s.files.Exists(full)) reportFileError(full, s.files.SetAttributes(full, noted));
+}
+
+void ExportList(ListServices& s, const ItemList& list, WindowHandle owner, bool resolveShortcuts) {
+    if (list.empty()) {
+        s.prompter.Inform(LoadText(121));
+        return;
+    }
+    FileDialogResult chosen = ShowFileDialog(s.dialogs, owner, FileDialogMode::Save, LoadText(115), resolveShortcuts);
+    if (!chosen.ok) return;
+    const std::string& path = chosen.paths.front();
+    // The save dialog has already asked before overwriting.
+    if (s.files.Exists(path)) s.helpers.RunFileOperation(owner, FileOperation::Delete, path, "");
+    reportFileError(path, s.files.Write(path, FormatListFile(list)));
+}
+
+void ImportList(ListServices& s, ItemList& list, WindowHandle owner, bool resolveShortcuts) {
+    FileDialogResult chosen = ShowFileDialog(s.dialogs, owner, FileDialogMode::Open, LoadText(115), resolveShortcuts);
+    if (chosen.ok) ReadListFile(s, list, chosen.paths.front(), false);
+}
+
+void ReadPerEntryList(const std::vector<std::string>& data, ListKind kind, ItemList& list, int& PictureInterval) {
+    size_t count = data.size();
+    if (kind == ListKind::LockPictures) {
+        PictureInterval = 0;
+        if (count == 0) return;
+        --count;
+        auto n = ParseWholeInt(data[count]);
+        if (n && *n >= 0 && *n < kPictureIntervalCount) PictureInterval = *n;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& element = data[i];
+        if (element.empty()) continue;
+        size_t n = firstCharLength(element);
+        appendItem(list, std::string_view(element).substr(0, n), element.substr(n), element);
+    }
+}
+
+void WritePerEntryList(PerEntryState& state, ListKind kind, const ItemList& list, int PictureInterval) {
+    if (list.empty()) return;
+    state.PerEntryData.clear();
+    for (const auto& item : list.items) state.PerEntryData.push_back((item.checked ? "1" : "0") + item.text);
+    if (kind == ListKind::LockPictures) state.PerEntryData.push_back(std::to_string(PictureInterval));
+    state.PerEntryDataChanged = true;
+}
+
+int ReadPictureInterval(ConfigFile& config) {
+    int position = ReadInt(config, ConfigKey::LockPictureComboBox);
+    return position >= 0 && position < kPictureIntervalCount ? position : 0;
+}
+
+void WritePictureInterval(ConfigFile& config, int PictureInterval) {
+    WriteInt(config, ConfigKey::LockPictureComboBox, PictureInterval);
+}
+
+LoadedList LoadListForUse(ListServices& s, ListKind kind) {
+    LoadedList loaded;
+    if (s.perEntry.PerEntryDataActive && IsEntryBound(kind)) {
+        ReadPerEntryList(s.perEntry.PerEntryData, kind, loaded.list, loaded.PictureInterval);
+        return loaded;
+    }
+    ReadListFile(s, loaded.list, ListFileName(kind), true);
+    if (kind == ListKind::LockPictures) loaded.PictureInterval = ReadPictureInterval(s.config);
+    return loaded;
+}
+
+void StoreList(ListServices& s, ListKind kind, const ItemList& list, int PictureInterval) {
+    if (s.perEntry.PerEntryDataActive && IsEntryBound(kind)) {
+        WritePerEntryList(s.perEntry, kind, list, PictureInterval);
+        return;
+    }
+    SaveListFile(s, list, ListFileName(kind));
+    if (kind == ListKind::LockPictures) WritePictureInterval(s.config, PictureInterval);
+}
+
+std::vector<std::string> CheckedItemsForUse(ListServices& s, ListKind kind) {
+    return LoadListForUse(s, kind).list.CheckedTexts();
+}
+
+std::string PointToShortcutTarget(FileHelpers& helpers, const std::string& path) {
+    bool shortcut = path.size() >= 4 && path.compare(path.size() - 4, 4, ".lnk") == 0;
+    return shortcut ? helpers.ShortcutTarget(path) : path;
+}
+
+}  // namespace vlm

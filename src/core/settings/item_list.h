@@ -1,0 +1,104 @@
+// The item lists: the programs to close, the files to open, the lock pictures and the
+// background music. Each is an ordered list of texts with check marks, kept in its own list
+// file beside the executable; the first three can belong to one advanced schedule entry
+// instead and then travel in PerEntryData.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/config_file.h"
+#include "platform/file_dialogs.h"
+#include "platform/file_helpers.h"
+#include "platform/file_store.h"
+#include "platform/prompter.h"
+#include "settings/per_entry.h"
+
+namespace vlm {
+
+enum class ListKind { ClosePrograms, OpenFiles, LockPictures, BackgroundMusic };
+
+struct ListItem {
+    std::string text;
+    bool checked = false;
+    friend bool operator==(const ListItem&, const ListItem&) = default;
+};
+
+// Ordered items; duplicates are allowed.
+struct ItemList {
+    std::vector<ListItem> items;
+
+    void Add(std::string text, bool checked) { items.push_back({std::move(text), checked}); }
+    bool empty() const { return items.empty(); }
+    size_t size() const { return items.size(); }
+    // The texts of the checked items, in list order.
+    std::vector<std::string> CheckedTexts() const;
+};
+
+// "cp.txt", "of.txt", "lp.txt", "bs.txt".
+std::string ListFileName(ListKind kind);
+// Whether the list can belong to an advanced schedule entry.
+bool IsEntryBound(ListKind kind);
+
+// --- The list file format ----------------------------------------------------------------
+// One CRLF-ended line per item: the check digit directly followed by the trimmed text. An
+// empty list is one empty line.
+std::string FormatListFile(const ItemList& list);
+// Appends the items of a list file's content. Lines shorter than three characters after
+// trimming are skipped; a check character other than 0 or 1 is reported and leaves the
+// item unchecked.
+void ParseListFile(std::string_view content, ItemList& list);
+
+// What the list operations work with; the owner of the lists puts it together once.
+struct ListServices {
+    FileStore& files;
+    Prompter& prompter;
+    ConfigFile& config;
+    FileHelpers& helpers;
+    FileDialogs& dialogs;
+    PerEntryState& perEntry;
+    std::string appDir;  // ends in a backslash
+};
+
+// Appends the items of a list file; a missing file adds nothing. A relative path is a bare
+// file name in appDir.
+void ReadListFile(ListServices& s, ItemList& list, const std::string& path, bool relativeToAppDir);
+// Rewrites appDir + fileName; a read-only file only after the user agrees, and it stays
+// read-only.
+void SaveListFile(ListServices& s, const ItemList& list, const std::string& fileName);
+// Asks for a target file and writes the list to it.
+void ExportList(ListServices& s, const ItemList& list, WindowHandle owner, bool resolveShortcuts);
+// Asks for a list file and appends its items.
+void ImportList(ListServices& s, ItemList& list, WindowHandle owner, bool resolveShortcuts);
+
+// --- PerEntryData --------------------------------------------------------------------------
+// Elements are the check digit directly followed by the untrimmed text; the lock pictures
+// end with one more element, the PictureInterval.
+void ReadPerEntryList(const std::vector<std::string>& data, ListKind kind, ItemList& list,
+                      int& PictureInterval);
+// Replaces PerEntryData and sets PerEntryDataChanged; an empty list leaves both untouched.
+void WritePerEntryList(PerEntryState& state, ListKind kind, const ItemList& list, int PictureInterval);
+
+// The lock pictures' change interval as a list position 0-59 (a change every position + 1
+// seconds).
+int ReadPictureInterval(ConfigFile& config);
+void WritePictureInterval(ConfigFile& config, int PictureInterval);
+
+// --- Loading and storing for use -------------------------------------------------------------
+struct LoadedList {
+    ItemList list;
+    int PictureInterval = 0;  // lock pictures only
+};
+// From PerEntryData while PerEntryDataActive is set and the list is entry-bound, otherwise
+// from the list file (and the configuration file).
+LoadedList LoadListForUse(ListServices& s, ListKind kind);
+// An editor's Ok or Apply: into PerEntryData in the same cases, otherwise into the files.
+void StoreList(ListServices& s, ListKind kind, const ItemList& list, int PictureInterval);
+// The checked item texts of the list as last stored, in list order: what the actions use.
+std::vector<std::string> CheckedItemsForUse(ListServices& s, ListKind kind);
+
+// The shortcut's target for a path ending in ".lnk" (case-sensitive), otherwise the path.
+std::string PointToShortcutTarget(FileHelpers& helpers, const std::string& path);
+
+}  // namespace vlm

@@ -1,0 +1,18 @@
+// The settings of one advanced schedule entry while an editor or a fired entry uses them:
+// the lines themselves and the two flags that go with them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vlm {
+
+struct PerEntryState {
+    std::vector<std::string> PerEntryData;
+    // Set while an editor or a fired entry works on PerEntryData instead of its own files.
+    bool PerEntryDataActive = false;
+    // Set by an editor that rewrote PerEntryData; cleared by whoever consumes the change.
+    bool PerEntryDataChanged = false;
+};
+
+}  // namespace vlm

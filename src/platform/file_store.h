@@ -1,0 +1,47 @@
+// The file seam: whole-file reads and writes, attributes and deletion, so that the list
+// logic in core never touches the file system itself.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vlm {
+
+// Attribute bits with the values the platform stores.
+using FileAttributes = std::uint32_t;
+inline constexpr FileAttributes kAttrReadOnly = 0x1;
+inline constexpr FileAttributes kAttrHidden = 0x2;
+inline constexpr FileAttributes kAttrSystem = 0x4;
+inline constexpr FileAttributes kAttrDirectory = 0x10;
+inline constexpr FileAttributes kAttrArchive = 0x20;
+inline constexpr FileAttributes kAttrNormal = 0x80;
+
+// The outcome of a file operation: empty on success, else the platform's description.
+struct FileStatus {
+    std::string error;
+    explicit operator bool() const { return error.empty(); }
+    static FileStatus Ok() { return {}; }
+    static FileStatus Failed(std::string description) { return {std::move(description)}; }
+};
+
+class FileStore {
+public:
+    virtual ~FileStore() = default;
+
+    // Whether a file or folder of that name exists (hidden and read-only ones included).
+    virtual bool Exists(const std::string& path) = 0;
+    // The whole content of the file.
+    virtual FileStatus Read(const std::string& path, std::string& bytes) = 0;
+    // Replaces the whole content: written to a temporary file in the same folder first and
+    // then renamed over the old one, so the old content survives a failed write whole. An
+    // existing file keeps its attributes; a read-only one is refused.
+    virtual FileStatus Write(const std::string& path, std::string_view bytes) = 0;
+    // nullopt when the file does not exist.
+    virtual std::optional<FileAttributes> Attributes(const std::string& path) = 0;
+    virtual FileStatus SetAttributes(const std::string& path, FileAttributes attributes) = 0;
+    virtual FileStatus Delete(const std::string& path) = 0;
+};
+
+}  // namespace vlm
