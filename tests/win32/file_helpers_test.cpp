@@ -1,0 +1,293 @@
+#include "platform/win32/file_helpers.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "core/test_support.h"
+#include "platform/memory_config_file.h"
+#include "platform/win32/win_file_dialogs.h"
+#include "platform/win32/win_file_store.h"
+#include "settings/file_dialog.h"
+#include "settings/item_list.h"
+#include "shell/text_table.h"
+#include "support/scratch.h"
+
+namespace vlm {
+namespace {
+
+using namespace std::string_literals;
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::string name = found.cFileName;
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+DWORD AttributesOf(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+
+class WinFileStoreTest : public ::testing::Test {
+protected:
+    ~WinFileStoreTest() override {
+        // Read-only files would outlive the scratch folder's clean-up otherwise.
+        for (const auto& name : NamesIn(folder)) SetFileAttributesA((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    std::string folder = test::NewScratchFolder("store");
+    WinFileStore store;
+};
+
+TEST_F(WinFileStoreTest, WritesWholeFilesThroughATemporaryFileAndKeepsAttributes) {
+    const std::string path = folder + "cp.txt";
+    ASSERT_TRUE(store.Write(path, "1first\r\n"));
+    EXPECT_EQ(test::ReadWholeFile(path), "1first\r\n");
+
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(store.Write(path, "1second\r\n0third\r\n"));
+    EXPECT_EQ(test::ReadWholeFile(path), "1second\r\n0third\r\n");
+    EXPECT_EQ(AttributesOf(path) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY), DWORD{FILE_ATTRIBUTE_HIDDEN});
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"cp.txt"});  // no temporary file left
+
+    std::string bytes;
+    ASSERT_TRUE(store.Read(path, bytes));
+    EXPECT_EQ(bytes, "1second\r\n0third\r\n");
+    EXPECT_TRUE(store.Exists(path));
+    EXPECT_TRUE(store.Exists(folder));
+    EXPECT_EQ(store.Attributes(path), std::optional<FileAttributes>(AttributesOf(path)));
+}
+
+TEST_F(WinFileStoreTest, RefusedWritesLeaveTheOldFileWhole) {
+    const std::string path = folder + "of.txt";
+    test::WriteWholeFile(path, "1old\r\n");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    FileStatus refused = store.Write(path, "1new\r\n");
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(refused.error.empty());
+    EXPECT_EQ(test::ReadWholeFile(path), "1old\r\n");
+
+    FileStatus noFolder = store.Write(folder + "missing\\of.txt", "x");
+    EXPECT_FALSE(noFolder);
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"of.txt"});
+
+    std::string bytes = "untouched";
+    EXPECT_FALSE(store.Read(folder + "nothing.txt", bytes));
+    EXPECT_EQ(bytes, "untouched");
+    EXPECT_EQ(store.Attributes(folder + "nothing.txt"), std::nullopt);
+    EXPECT_FALSE(store.Delete(folder + "nothing.txt"));
+}
+
+TEST_F(WinFileStoreTest, AConfirmedSaveOfAReadOnlyListKeepsItReadOnly) {
+    const std::string path = folder + "cp.txt";
+    test::WriteWholeFile(path, "1old.exe\r\n");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+    ScriptedPrompter prompter;
+    MemoryConfigFile config;
+    FakeFileHelpers helpers;
+    ScriptedFileDialogs dialogs;
+    PerEntryState perEntry;
+    ListServices s{store, prompter, config, helpers, dialogs, perEntry, folder};
+    ErrorRecorder errors;
+
+    prompter.answers = {PromptAnswer::Yes};
+    SaveListFile(s, ItemList{{{"new.exe", true}, {"other.exe", false}}}, "cp.txt");
+    EXPECT_EQ(test::ReadWholeFile(path), "1new.exe\r\n0other.exe\r\n");
+    EXPECT_EQ(AttributesOf(path), DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE});
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].text, LoadText(113) + path);
+
+    prompter.answers = {PromptAnswer::No};
+    SaveListFile(s, ItemList{}, "cp.txt");
+    EXPECT_EQ(test::ReadWholeFile(path), "1new.exe\r\n0other.exe\r\n");
+
+    // A new list file gets normal attributes; an empty list is one empty line.
+    SaveListFile(s, ItemList{}, "bs.txt");
+    EXPECT_EQ(test::ReadWholeFile(folder + "bs.txt"), "\r\n");
+    EXPECT_EQ(AttributesOf(folder + "bs.txt") & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), 0u);
+    EXPECT_TRUE(errors.errors.empty());
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"bs.txt", "cp.txt"}));
+}
+
+class FileOperationTest : public ::testing::Test {
+protected:
+    std::string folder = test::NewScratchFolder("fileop");
+};
+
+TEST_F(FileOperationTest, CopiesMovesRenamesAndDeletesSilently) {
+    test::WriteWholeFile(folder + "a.txt", "A");
+    test::WriteWholeFile(folder + "b.txt", "B");
+    test::WriteWholeFile(folder + "c.log", "C");
+
+    EXPECT_TRUE(RunFileOperation(nullptr, FileOperation::Copy, folder + "a.txt", folder + "copy.txt"));
+    EXPECT_EQ(test::ReadWholeFile(folder + "copy.txt"), "A");
+    // The target's missing folders are made without asking.
+    EXPECT_TRUE(RunFileOperation(nullptr, FileOperation::Copy, folder + "a.txt", folder + "new\\deep\\a2.txt"));
+    EXPECT_EQ(test::ReadWholeFile(folder + "new\\deep\\a2.txt"), "A");
+    EXPECT_TRUE(test::FileExists(folder + "a.txt"));
+
+    ASSERT_TRUE(CreateDirectoryA((folder + "texts").c_str(), nullptr));
+    EXPECT_TRUE(RunFileOperation(nullptr, FileOperation::Copy, folder + "*.txt", folder + "texts"));
+    EXPECT_EQ(NamesIn(folder + "texts\\"), (std::vector<std::string>{"a.txt", "b.txt", "copy.txt"}));
+
+    EXPECT_TRUE(RunFileOperation(nullptr, FileOperation::Move, folder + "b.txt", folder + "moved.txt"));
+    EXPECT_FALSE(test::FileExists(folder + "b.txt"));
+    EXPECT_EQ(test::ReadWholeFile(folder + "moved.txt"), "B");
+    EXPECT_TRUE(RunFileOperation(nullptr, FileOperation::Rename, folder + "c.log", folder + "c.txt"));
+    EXPECT_EQ(test::ReadWholeFile(folder + "c.txt"), "C");
+
+    // A folder goes with its content, without the recycle bin.
+    EXPECT_TRUE(RunFileOperation(nullptr, FileOperation::Delete, folder + "new", ""));
+    EXPECT_FALSE(test::FileExists(folder + "new"));
+}
+
+TEST_F(FileOperationTest, ASourceThatMatchesNothingIsNotHandedToTheShell) {
+    EXPECT_FALSE(RunFileOperation(nullptr, FileOperation::Delete, folder + "missing.txt", ""));
+    EXPECT_FALSE(RunFileOperation(nullptr, FileOperation::Copy, folder + "*.none", folder + "x"));
+    EXPECT_FALSE(RunFileOperation(nullptr, FileOperation::Copy, folder + "missing.txt", folder + "sub\\x.txt"));
+    EXPECT_TRUE(NamesIn(folder).empty());
+}
+
+TEST_F(FileOperationTest, MakeFolderPathCreatesEveryMissingLevel) {
+    ASSERT_TRUE(CreateDirectoryA((folder + "one").c_str(), nullptr));
+    test::WriteWholeFile(folder + "one\\keep.txt", "K");
+    MakeFolderPath(folder + "one\\two\\three");
+    MakeFolderPath(folder + "one\\two\\three\\four\\");
+    EXPECT_EQ(AttributesOf(folder + "one\\two\\three\\four") & FILE_ATTRIBUTE_DIRECTORY, DWORD{FILE_ATTRIBUTE_DIRECTORY});
+    EXPECT_EQ(test::ReadWholeFile(folder + "one\\keep.txt"), "K");
+    EXPECT_EQ(NamesIn(folder + "one\\"), (std::vector<std::string>{"keep.txt", "two"}));
+}
+
+// Writes a shortcut to target with IShellLinkA, as the shell would.
+bool MakeShortcut(const std::string& lnk, const std::string& target) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IShellLinkA* link = nullptr;
+    bool ok = false;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                   reinterpret_cast<void**>(&link)))) {
+        IPersistFile* file = nullptr;
+        link->SetPath(target.c_str());
+        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            std::wstring wide(lnk.begin(), lnk.end());
+            ok = SUCCEEDED(file->Save(wide.c_str(), TRUE));
+            file->Release();
+        }
+        link->Release();
+    }
+    CoUninitialize();
+    return ok;
+}
+
+TEST_F(FileOperationTest, ShortcutTargetReadsTheShortcutOrReportsWhyNot) {
+    test::WriteWholeFile(folder + "song.mp3", "ID3");
+    ASSERT_TRUE(MakeShortcut(folder + "song.lnk", folder + "song.mp3"));
+    ErrorRecorder errors;
+    EXPECT_EQ(ShortcutTarget(folder + "song.lnk"), folder + "song.mp3");
+    WinFileHelpers helpers;
+    EXPECT_EQ(PointToShortcutTarget(helpers, folder + "song.lnk"), folder + "song.mp3");
+    EXPECT_TRUE(errors.errors.empty());
+
+    EXPECT_EQ(ShortcutTarget(folder + "missing.lnk"), "");
+    ASSERT_EQ(errors.errors.size(), 1u);
+    EXPECT_NE(errors.errors[0].find("missing.lnk"), std::string::npos);
+}
+
+// Answers the file dialog that the calling thread shows: each step gets the dialog window
+// once it is up.
+class DialogScript {
+public:
+    using Step = std::function<void(HWND dialog)>;
+    explicit DialogScript(std::vector<Step> steps) : steps_(std::move(steps)) {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, 150, &DialogScript::tick);
+    }
+    ~DialogScript() {
+        KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    bool finished() const { return next_ == steps_.size(); }
+
+    // Types text into the file name box and presses Open or Save.
+    static void Enter(HWND dialog, const std::string& text) {
+        for (int id : {0x47c, 0x480}) SetDlgItemTextA(dialog, id, text.c_str());
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }
+
+private:
+    static HWND ownDialog() {
+        HWND found = nullptr;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM lp) -> BOOL {
+                char cls[16] = {};
+                GetClassNameA(w, cls, sizeof cls);
+                if (std::string(cls) != "#32770" || !IsWindowVisible(w)) return TRUE;
+                *reinterpret_cast<HWND*>(lp) = w;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+        DialogScript* self = current_;
+        if (!self) return;
+        HWND dialog = ownDialog();
+        if (!dialog) return;
+        if (++self->ticks_ > 60 || self->finished()) {
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);  // never leave a test hanging
+            return;
+        }
+        // One step per tick, so the dialog can act on the previous one.
+        self->steps_[self->next_++](dialog);
+    }
+
+    static inline DialogScript* current_ = nullptr;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    int ticks_ = 0;
+    UINT_PTR timer_ = 0;
+};
+
+TEST_F(FileOperationTest, TheRealDialogsReturnWhatTheUserChose) {
+    test::WriteWholeFile(folder + "a.txt", "A");
+    test::WriteWholeFile(folder + "b.txt", "B");
+    WinFileDialogs dialogs;
+    const std::string filter = LoadText(115);
+
+    {
+        DialogScript script({[&](HWND d) { DialogScript::Enter(d, folder + "a.txt"); }});
+        FileDialogResult r = ShowFileDialog(dialogs, 0, FileDialogMode::Open, filter, false);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.paths, std::vector<std::string>{folder + "a.txt"});
+    }
+    {
+        DialogScript script({[&](HWND d) { DialogScript::Enter(d, folder); },
+                             [&](HWND d) { DialogScript::Enter(d, "\"a.txt\" \"b.txt\""); }});
+        FileDialogResult r = ShowFileDialog(dialogs, 0, FileDialogMode::OpenMultiple, filter, false);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.paths, (std::vector<std::string>{folder + "a.txt", folder + "b.txt"}));
+    }
+    {
+        DialogScript script({[&](HWND d) { DialogScript::Enter(d, folder + "new.txt"); }});
+        FileDialogResult r = ShowFileDialog(dialogs, 0, FileDialogMode::Save, filter, true);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.paths, std::vector<std::string>{folder + "new.txt"});
+    }
+    {
+        DialogScript script({[&](HWND d) { PostMessageA(d, WM_COMMAND, IDCANCEL, 0); }});
+        FileDialogResult r = ShowFileDialog(dialogs, 0, FileDialogMode::Open, filter, false);
+        EXPECT_FALSE(r.ok);
+    }
+}
+
+}  // namespace
+}  // namespace vlm
