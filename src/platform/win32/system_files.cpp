@@ -1,15 +1,13 @@
-// Win32System: opening files.
-#include <windows.h>
-#include <shellapi.h>
-
+// Win32System: opening files, through the helper library.
+#include "platform/win32/helper_library.h"
 #include "platform/win32/win32_system.h"
 
 namespace vlm {
 
 void Win32System::OpenFile(WindowHandle owner, const std::string& path, const std::string& folder) {
     if (loggedInstead(action::OpenFile(path, folder))) return;
-    // Until the helper library is in place, the shell opens the file directly.
-    ShellExecuteA(reinterpret_cast<HWND>(owner), nullptr, path.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL);
+    // A failure is reported by the library's loader; the next item still runs.
+    HelperLibrary::ForProgram().diyOpenFile(reinterpret_cast<HWND>(owner), path, folder);
 }
 
 }  // namespace vlm
