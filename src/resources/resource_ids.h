@@ -14,3 +14,9 @@
 #define VLM_VERSION_STRING "1.0"
 #define VLM_PRODUCT_NAME "Velmora"
 #define VLM_MAKER "The Velmora developers"
+
+// The About box.
+#define IDD_ABOUT 200
+#define IDC_ABOUT_ICON 201
+#define IDC_ABOUT_NAME 202
+#define IDC_ABOUT_MAKER 203

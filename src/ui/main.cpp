@@ -3,25 +3,56 @@
 #include <commctrl.h>
 
 #include "common/errors.h"
+#include "common/text_util.h"
 #include "platform/win32/app_paths.h"
 #include "platform/win32/profile_config_file.h"
+#include "platform/win32/system_clock.h"
+#include "platform/win32/win32_system.h"
+#include "platform/win32/win_data_protection.h"
+#include "shell/app_settings.h"
+#include "ui/shell/companions.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/message_box_prompter.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
+namespace {
+
+// The one argument string: everything after the program name.
+std::string commandArgument() {
+    const char* line = GetCommandLineA();
+    bool quoted = false;
+    for (; *line; ++line) {
+        if (*line == '"') quoted = !quoted;
+        else if (!quoted && (*line == ' ' || *line == '\t')) break;
+    }
+    return vlm::Trim(line);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
 
+    vlm::MessageBoxPrompter prompter;
     // Every error is shown in an information box and the program goes on.
-    vlm::SetErrorHandler([](const std::string& description) {
-        MessageBoxA(nullptr, description.c_str(), "Velmora", MB_OK | MB_ICONINFORMATION);
-    });
+    vlm::SetErrorHandler([&](const std::string& description) { prompter.Inform(description); });
 
+    vlm::SystemClock clock;
+    vlm::Win32System system(clock);
     vlm::ProfileConfigFile config(vlm::ConfigFilePath());
-    vlm::MainWindow main(config);
-    if (!main.Create(showCommand)) return 1;
+    vlm::WinDataProtection protection;
+    vlm::ProgramFlags flags;
+    vlm::AppSettings settings = vlm::AppSettings::Defaults();
+    vlm::RunStep([&] { settings = vlm::LoadAppSettings(config, protection); });
+    vlm::Companions companions;
+
+    vlm::MainWindow main({config, system, clock, flags, settings, prompter, companions,
+                          [&](HWND hwnd) { prompter.SetOwner(hwnd); }});
+    if (!main.Create(commandArgument())) return 1;
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageA(main.hwnd(), &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

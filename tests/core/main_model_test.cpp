@@ -403,3 +403,28 @@ TEST(MainModel, MemoryReleaseNeverAsksForMoreThanIsAvailable) {
 
 }  // namespace
 }  // namespace vlm
+
+#include "shell/window_geometry.h"
+
+namespace vlm {
+namespace {
+
+TEST(WindowGeometry, RescueAndPull) {
+    const int sw = 19200, sh = 15360;  // 1280 x 1024 pixels at 96 DPI
+    struct Case {
+        Rect in, rescued, pulled;
+    } cases[] = {
+        {{-10000, -10000, 5535, 5000}, {0, 0, 5535, 5000}, {0, 0, 5535, 5000}},
+        {{-200, 100, 5535, 5000}, {-200, 100, 5535, 5000}, {0, 100, 5535, 5000}},
+        {{20000, 16000, 5535, 5000}, {sw - 5535, sh - 5000, 5535, 5000}, {sw - 5535, sh - 5000, 5535, 5000}},
+        {{18000, 14000, 5535, 5000}, {18000, 14000, 5535, 5000}, {sw - 5535, sh - 5000, 5535, 5000}},
+        {{-5535, -5000, 5535, 5000}, {-5535, -5000, 5535, 5000}, {0, 0, 5535, 5000}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RescueWindow(c.in, sw, sh), c.rescued) << c.in.left << "," << c.in.top;
+        EXPECT_EQ(PullOntoScreen(c.in, sw, sh), c.pulled) << c.in.left << "," << c.in.top;
+    }
+}
+
+}  // namespace
+}  // namespace vlm

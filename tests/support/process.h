@@ -71,7 +71,7 @@ public:
                 GetWindowThreadProcessId(w, &pid);
                 char text[256];
                 GetWindowTextA(w, text, sizeof text);
-                if (pid == s->pid && *s->title == text) {
+                if (pid == s->pid && *s->title == text && IsWindowVisible(w)) {
                     s->found = w;
                     return FALSE;
                 }

@@ -1,65 +1,641 @@
 #include "ui/shell/main_window.h"
 
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "common/errors.h"
+#include "platform/win32/app_paths.h"
 #include "resources/resource_ids.h"
 #include "shell/config_store.h"
+#include "shell/text_table.h"
+#include "shell/window_geometry.h"
 #include "ui/common/dpi.h"
 
 namespace vlm {
 
 namespace {
+
 constexpr char kClassName[] = "VelmoraMain";
-constexpr int kWidth96 = 520, kHeight96 = 420;
+
+// Control ids.
+enum : int {
+    kCbo = 1000,       // + list 0-10
+    kChk = 1100,       // + task kind
+    kBtnStart = 1200,  // Btn(0)..Btn(7) in tooltip order: Start, Cancel, Exit, Help, Open, Close, Hide, Settings
+    kBtnCancel,
+    kBtnExit,
+    kBtnHelp,
+    kBtnOpenCd,
+    kBtnCloseCd,
+    kBtnHide,
+    kBtnSettings,
+    kBtnAbout,
+    kBtnFloating,
+    kBtnRelease,
+    kBtnNow,
+    kBtnPanelSettings,
+    kStatus = 1300,  // + line 0-4
+    kFrameType = 1400,
+    kFramePanel,
+    kFrameTasks,
+    kLabel = 1500,  // + label index
+};
+
+const char* const kTaskCaptions[kTaskKindCount] = {
+    "&Shutdown", "&Restart", "Lo&goff", "Stand&by", "Loc&k", "Close &program",
+    "&Disconnect", "H&ibernate", "Open &file", "Close &monitor", "R&eminder", "Time synchroni&zation"};
+
+// Labels of the schedule panel: 0-2 for the countdown and idle lists, 3-6 for the one-time lists.
+const char* const kLabels[] = {"Hours", "Minutes", "Seconds", "Date", "Hour", "Minute", "Second"};
+
+struct ButtonDef {
+    int id;
+    const char* caption;
+};
+// Two columns of five, in reading order.
+const ButtonDef kButtons[] = {
+    {kBtnStart, "St&art"},        {kBtnCancel, "C&ancel"},  {kBtnExit, "E&xit"},     {kBtnHelp, "He&lp..."},
+    {kBtnAbout, "About&..."},     {kBtnFloating, "Floating &window"}, {kBtnOpenCd, "&Open"}, {kBtnCloseCd, "&Close"},
+    {kBtnHide, "&Hide"},          {kBtnSettings, "Setti&ngs..."},
+};
+
+// Layout at 96 DPI (pixels of the client area).
+constexpr int kClientWidth = 560, kClientHeight = 346;
+constexpr int kComboDrop = 220;
+
+HWND makeControl(HWND parent, const char* cls, const char* text, DWORD style, int id, DWORD exStyle = 0) {
+    return CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+}
+
+int listCount(int list) {
+    static const int counts[kScheduleFieldCount] = {9, 100, 60, 60, 100, 60, 60, 31, 24, 60, 60};
+    return counts[list];
+}
+
 }  // namespace
 
-MainWindow::MainWindow(ConfigFile& config) : config_(config) {}
+MainWindow::MainWindow(const MainWindowDeps& deps) : deps_(deps) {
+    executor_ = std::make_unique<Executor>(deps.system, *this, *this, deps.prompter, deps.flags, deps.settings);
+    scheduler_ = std::make_unique<Scheduler>(*this, *executor_, deps.clock, deps.flags, deps.settings);
+    model_ = std::make_unique<MainModel>(*scheduler_, *executor_, *this, deps.prompter, deps.config, deps.system,
+                                         deps.clock, deps.flags, deps.settings);
+}
 
-bool MainWindow::Create(int showCommand) {
+MainWindow::~MainWindow() {
+    if (font_) DeleteObject(font_);
+}
+
+bool MainWindow::Create(const std::string& commandLine) {
     HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_VELMORA));
     RegisterClassOnce(kClassName, icon, GetSysColorBrush(COLOR_BTNFACE));
-    // Fixed size, no maximise box.
-    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    if (!CreateWindowExA(0, kClassName, VLM_PRODUCT_NAME, style, CW_USEDEFAULT, CW_USEDEFAULT, kWidth96,
-                         kHeight96, nullptr, nullptr, GetModuleHandleA(nullptr), this))
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    if (!CreateWindowExA(WS_EX_CONTROLPARENT, kClassName, VLM_PRODUCT_NAME, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                         kClientWidth, kClientHeight, nullptr, nullptr, GetModuleHandleA(nullptr), this))
         return false;
-    ShowWindow(hwnd_, showCommand);
-    UpdateWindow(hwnd_);
+    if (deps_.onCreated) deps_.onCreated(hwnd_);
+    timers_ = std::make_unique<EvaluationTimers>(hwnd_, *scheduler_);
+
+    // Start-up, in order.
+    dpi_ = WindowDpi(hwnd_);
+    createControls();
+    applyFont();
+    layout();
+    RunStep([&] {
+        tips_.Create(hwnd_, true);
+        for (int k = 0; k < kTaskKindCount; ++k) tips_.Add(item(kChk + k), LoadText(320 + k));
+        for (int i = 0; i < 8; ++i) tips_.Add(item(kBtnStart + i), LoadText(350 + i));
+        tips_.Add(item(kBtnFloating), LoadText(1250));
+    });
+    RunStep([&] { WriteNote(deps_.config); });
+    RunStep([&] { placeAtStoredPosition(); });
+    RunStep([&] { model_->LoadMain(); });
+    menu_.SetFloatingChecked(deps_.companions.FloatingExists() && deps_.companions.FloatingVisible());
+    showAtStartup();
+    SetFocus(item(kBtnStart));
+    RunStep([&] {
+        std::vector<char> drives = deps_.system.CdRomDrives();
+        model_->SetCdDrives(drives);
+        menu_.SetCdDrives(drives);
+        EnableWindow(item(kBtnOpenCd), !drives.empty());
+        EnableWindow(item(kBtnCloseCd), !drives.empty());
+    });
+    if (deps_.settings.Flag(SettingsFlag::HideOnStartup)) Hide();
+    if (!model_->RunCommandLine(commandLine) && deps_.settings.Flag(SettingsFlag::AutoStartTask)) PressStart();
     return true;
 }
 
-void MainWindow::onCreate() {
-    WriteNote(config_);
-    const UINT dpi = WindowDpi(hwnd_);
-    RECT r;
-    GetWindowRect(hwnd_, &r);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-    // Stored in twips; the default centres the window.
-    int left = TwipsToPixels(ReadInt(config_, ConfigKey::MainLeft, PixelsToTwips(screenW / 2 - w / 2, dpi)), dpi);
-    int top = TwipsToPixels(ReadInt(config_, ConfigKey::MainTop, PixelsToTwips(screenH / 2 - h / 2, dpi)), dpi);
-    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    LoadScheduleFields(config_, fields_);
+void MainWindow::createControls() {
+    menu_.Build();
+    makeControl(hwnd_, WC_BUTTONA, "Sched&ule type", BS_GROUPBOX, kFrameType);
+    HWND kinds = makeControl(hwnd_, WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, kCbo + 0);
+    for (int k = 0; k < kScheduleKindCount; ++k)
+        SendMessageA(kinds, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ScheduleName(static_cast<ScheduleKind>(k)).c_str()));
+    makeControl(hwnd_, WC_BUTTONA, "", BS_GROUPBOX, kFramePanel);
+    for (int i = 0; i < 7; ++i) makeControl(hwnd_, WC_STATICA, kLabels[i], SS_LEFT, kLabel + i);
+    for (int list = 1; list < kScheduleFieldCount; ++list) {
+        HWND cbo = makeControl(hwnd_, WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, kCbo + list);
+        // List position = the number shown, but for the day list (1-31).
+        const int first = list == static_cast<int>(ScheduleField::OnceDay) ? 1 : 0;
+        for (int v = 0; v < listCount(list); ++v)
+            SendMessageA(cbo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(v + first).c_str()));
+        SendMessageA(cbo, CB_SETCURSEL, 0, 0);
+    }
+    makeControl(hwnd_, WC_BUTTONA, "Curren&t date and time", BS_PUSHBUTTON | WS_TABSTOP, kBtnNow);
+    makeControl(hwnd_, WC_BUTTONA, "Se&ttings...", BS_PUSHBUTTON | WS_TABSTOP, kBtnPanelSettings);
+    makeControl(hwnd_, WC_BUTTONA, LoadText(298).c_str(), BS_PUSHBUTTON | WS_TABSTOP, kBtnRelease);
+    for (int i = 0; i < 5; ++i)
+        makeControl(hwnd_, WC_EDITA, "", ES_CENTER | ES_READONLY | ES_AUTOHSCROLL, kStatus + i, WS_EX_CLIENTEDGE);
+    makeControl(hwnd_, WC_BUTTONA, "Task type", BS_GROUPBOX, kFrameTasks);
+    for (int k = 0; k < kTaskKindCount; ++k) {
+        HWND box = makeControl(hwnd_, WC_BUTTONA, kTaskCaptions[k], BS_AUTOCHECKBOX | WS_TABSTOP, kChk + k);
+        SetWindowSubclass(box, &MainWindow::TaskBoxProc, static_cast<UINT_PTR>(k), reinterpret_cast<DWORD_PTR>(this));
+    }
+    for (const auto& b : kButtons)
+        makeControl(hwnd_, WC_BUTTONA, b.caption, (b.id == kBtnStart ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP,
+                    b.id);
+    EnableWindow(item(kBtnCancel), FALSE);
+    SetStatusLine(4, "");
 }
 
-void MainWindow::saveMain() {
-    const UINT dpi = WindowDpi(hwnd_);
+void MainWindow::applyFont() {
+    NONCLIENTMETRICSA ncm{};
+    ncm.cbSize = sizeof ncm;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+    LOGFONTA lf = ncm.lfMessageFont;
+    // The system reports the font for the primary screen; scale it to this window's DPI.
+    lf.lfHeight = MulDiv(lf.lfHeight, static_cast<int>(dpi_), static_cast<int>(WindowDpi(nullptr)));
+    HFONT font = CreateFontIndirectA(&lf);
+    for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (font_) DeleteObject(font_);
+    font_ = font;
+}
+
+void MainWindow::layout() {
+    auto place = [&](int id, int x, int y, int w, int h) {
+        MoveWindow(item(id), Scale(x, dpi_), Scale(y, dpi_), Scale(w, dpi_), Scale(h, dpi_), FALSE);
+    };
+    // Left column: schedule kind, its panel, memory release, status lines.
+    place(kFrameType, 10, 6, 290, 52);
+    place(kCbo + 0, 22, 26, 266, kComboDrop);
+    place(kFramePanel, 10, 64, 290, 118);
+    for (int group = 0; group < 2; ++group) {  // countdown and idle lists share their places
+        for (int i = 0; i < 3; ++i) {
+            place(kCbo + 1 + group * 3 + i, 22 + i * 91, 104, 84, kComboDrop);
+            if (group == 0) place(kLabel + i, 22 + i * 91, 86, 84, 16);
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        place(kLabel + 3 + i, 22 + i * 67, 86, 62, 16);
+        place(kCbo + 7 + i, 22 + i * 67, 104, 62, kComboDrop);
+    }
+    place(kBtnNow, 22, 142, 170, 28);
+    place(kBtnPanelSettings, 22, 90, 130, 28);
+    place(kBtnRelease, 10, 188, 290, 28);
+    for (int i = 0; i < 5; ++i) place(kStatus + i, 10, 222 + i * 24, 290, 22);
+    // Right column: the task kinds, then the buttons.
+    place(kFrameTasks, 312, 6, 238, 176);
+    for (int k = 0; k < kTaskKindCount; ++k) {
+        const bool right = k >= 6;
+        place(kChk + k, right ? 422 : 324, 26 + (k % 6) * 25, right ? 124 : 96, 22);
+    }
+    for (int i = 0; i < 10; ++i) place(kButtons[i].id, 312 + (i % 2) * 122, 188 + (i / 2) * 30, 116, 28);
+
+    RECT r{0, 0, Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_)};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)));
+    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void MainWindow::placeAtStoredPosition() {
     RECT r;
     GetWindowRect(hwnd_, &r);
-    WriteInt(config_, ConfigKey::MainLeft, PixelsToTwips(r.left, dpi));
-    WriteInt(config_, ConfigKey::MainTop, PixelsToTwips(r.top, dpi));
-    SaveScheduleFields(config_, fields_);
+    const int w = PixelsToTwips(r.right - r.left, dpi_), h = PixelsToTwips(r.bottom - r.top, dpi_);
+    const int sw = PixelsToTwips(GetSystemMetrics(SM_CXSCREEN), dpi_);
+    const int sh = PixelsToTwips(GetSystemMetrics(SM_CYSCREEN), dpi_);
+    Rect stored{ReadInt(deps_.config, ConfigKey::MainLeft, sw / 2 - w / 2),
+                ReadInt(deps_.config, ConfigKey::MainTop, sh / 2 - h / 2), w, h};
+    Rect placed = RescueWindow(stored, sw, sh);
+    SetWindowPos(hwnd_, nullptr, TwipsToPixels(placed.left, dpi_), TwipsToPixels(placed.top, dpi_), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::showAtStartup() {
+    if (!deps_.settings.Flag(SettingsFlag::AnimateStartExit)) {
+        ShowWindow(hwnd_, SW_SHOWNORMAL);
+        UpdateWindow(hwnd_);
+        return;
+    }
+    animate(true);
+}
+
+void MainWindow::animate(bool grow) {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    Rect pulled = PullOntoScreen({r.left, r.top, r.right - r.left, r.bottom - r.top}, sw, sh);
+    const int fullW = pulled.width, fullH = pulled.height;
+    EnableWindow(hwnd_, FALSE);
+    if (!grow) {
+        LONG_PTR ex = GetWindowLongPtrA(hwnd_, GWL_EXSTYLE);
+        SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, ex & ~WS_EX_LAYERED);
+    }
+    // Steps of 10 twips, as the window grows or shrinks; at most ~60 steps an edge.
+    const int step = std::max(TwipsToPixels(10, dpi_), std::max(fullW, fullH) / 60);
+    auto size = [&](int w, int h) {
+        SetWindowPos(hwnd_, nullptr, pulled.left, pulled.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpMessages();
+    };
+    if (grow) {
+        size(0, 0);
+        ShowWindow(hwnd_, SW_SHOWNORMAL);
+        for (int w = 0; w < fullW; w += step) size(w, 0);
+        for (int h = 0; h < fullH; h += step) size(fullW, h);
+        size(fullW, fullH);
+    } else {
+        for (int h = fullH; h > 0; h -= step) size(fullW, h);
+        for (int w = fullW; w > 0; w -= step) size(w, 0);
+        // The pulled position is what is saved; the full size comes back for the next start.
+        SetWindowPos(hwnd_, nullptr, pulled.left, pulled.top, fullW, fullH, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    }
+    EnableWindow(hwnd_, TRUE);
+}
+
+// --- Commands ----------------------------------------------------------------------------
+
+void MainWindow::Hide() {
+    SendMessageA(hwnd_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ShowWindow(hwnd_, SW_HIDE);
+}
+
+void MainWindow::ToggleShown() {
+    if (IsWindowVisible(hwnd_)) {
+        Hide();
+    } else {
+        ShowWindow(hwnd_, SW_RESTORE);
+        SetForegroundWindow(hwnd_);
+    }
+}
+
+void MainWindow::Exit() { SendMessageA(hwnd_, WM_CLOSE, 0, 0); }
+
+void MainWindow::runModal(const std::function<void()>& open) {
+    deps_.flags.ModalDialogOpen = true;
+    RunStep(open);
+    deps_.flags.ModalDialogOpen = false;
+}
+
+void MainWindow::onCommand(int id, int code, HWND control) {
+    if (id >= kCbo && id < kCbo + kScheduleFieldCount) {
+        if (code != CBN_SELCHANGE) return;
+        const int list = id - kCbo;
+        const int position = static_cast<int>(SendMessageA(control, CB_GETCURSEL, 0, 0));
+        if (position >= 0) model_->SetField(static_cast<ScheduleField>(list), position);
+        return;
+    }
+    if (id >= kChk && id < kChk + kTaskKindCount) {
+        if (code == BN_CLICKED)
+            model_->TaskBoxChanged(static_cast<TaskKind>(id - kChk),
+                                   SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED);
+        return;
+    }
+    if (code != BN_CLICKED && control) return;
+    switch (id) {
+        case kBtnStart: PressStart(); break;
+        case kBtnCancel: PressCancel(); break;
+        case kBtnExit:
+        case IDCANCEL: Exit(); break;  // Esc
+        case kBtnHelp: {
+            const std::string help = AppDir() + LoadText(739);
+            // A missing help file is silently ignored.
+            if (GetFileAttributesA(help.c_str()) != INVALID_FILE_ATTRIBUTES)
+                ShellExecuteA(hwnd_, nullptr, help.c_str(), nullptr, AppDir().c_str(), SW_RESTORE);
+            break;
+        }
+        case kBtnOpenCd: popupCdMenu(true); break;
+        case kBtnCloseCd: popupCdMenu(false); break;
+        case kBtnHide: Hide(); break;
+        case kBtnSettings: onMenuCommand(kMenuSettings); break;
+        case kBtnAbout: showAbout(); break;
+        case kBtnFloating: {
+            const bool shown = menu_.FloatingChecked();
+            deps_.companions.ShowFloating(!shown);
+            menu_.SetFloatingChecked(!shown);
+            break;
+        }
+        case kBtnRelease: model_->ReleaseMemory(); break;
+        case kBtnNow: model_->CurrentDateTime(); break;
+        case kBtnPanelSettings: runModal([&] { OpenScheduleEditor(model_->Kind()); }); break;
+        default: onMenuCommand(id); break;
+    }
+}
+
+void MainWindow::onMenuCommand(int id) {
+    if (id >= kMenuAtOnce && id < kMenuAtOnce + kTaskKindCount) {
+        model_->AtOnce(static_cast<TaskKind>(id - kMenuAtOnce));
+        return;
+    }
+    if (id >= kMenuSelect && id < kMenuSelect + kScheduleKindCount) {
+        SendMessageA(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
+        SetListPosition(0, id - kMenuSelect);
+        model_->SelectScheduleKind(static_cast<ScheduleKind>(id - kMenuSelect));
+        return;
+    }
+    if (id >= kMenuOpenCd && id <= kMenuOpenCd + 26) {
+        PumpMessages();  // let the menu close before the drive gets busy
+        model_->CdDoor(true, id - kMenuOpenCd);
+        return;
+    }
+    if (id >= kMenuCloseCd && id <= kMenuCloseCd + 26) {
+        PumpMessages();
+        model_->CdDoor(false, id - kMenuCloseCd);
+        return;
+    }
+    switch (id) {
+        case kMenuShowHide: ToggleShown(); break;
+        case kMenuStart: PressStart(); break;
+        case kMenuCancel: PressCancel(); break;
+        case kMenuSettings:
+            runModal([&] { deps_.companions.OpenSettings(hwnd_); });
+            if (menu_.FloatingChecked() && !deps_.companions.FloatingVisible()) deps_.companions.ShowFloating(true);
+            break;
+        case kMenuEnableFloating: {
+            const bool checked = !menu_.FloatingChecked();
+            menu_.SetFloatingChecked(checked);
+            deps_.companions.ShowFloating(checked);
+            break;
+        }
+        case kMenuAbout: showAbout(); break;
+        case kMenuExit: Exit(); break;
+    }
+}
+
+void MainWindow::popupCdMenu(bool open) {
+    POINT pt;
+    GetCursorPos(&pt);
+    SetForegroundWindow(hwnd_);
+    TrackPopupMenu(open ? menu_.openCd() : menu_.closeCd(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd_,
+                   nullptr);
+    PostMessageA(hwnd_, WM_NULL, 0, 0);
+}
+
+void MainWindow::onTaskBoxRightClick(TaskKind kind) {
+    // Only Ctrl on its own selects the Ctrl editor.
+    const bool ctrlOnly = (GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_SHIFT) & 0x8000) &&
+                          !(GetKeyState(VK_MENU) & 0x8000);
+    Companions& c = deps_.companions;
+    switch (kind) {
+        case TaskKind::Lock:
+            runModal([&] { ctrlOnly ? c.OpenSetPassword(hwnd_) : c.OpenLockPictureEditor(hwnd_); });
+            break;
+        case TaskKind::CloseProgram: runModal([&] { c.OpenListEditor(hwnd_, ExecutorList::ClosePrograms); }); break;
+        case TaskKind::OpenFile: runModal([&] { c.OpenListEditor(hwnd_, ExecutorList::OpenFiles); }); break;
+        case TaskKind::Reminder: runModal([&] { c.OpenReminderSetup(hwnd_); }); break;
+        case TaskKind::TimeSync: runModal([&] { c.OpenTimeSyncWindow(hwnd_); }); break;
+        default: break;
+    }
+}
+
+LRESULT CALLBACK MainWindow::TaskBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data) {
+    if (msg == WM_RBUTTONUP) {
+        reinterpret_cast<MainWindow*>(data)->onTaskBoxRightClick(static_cast<TaskKind>(id));
+        return 0;
+    }
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &MainWindow::TaskBoxProc, id);
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+namespace {
+struct AboutState {
+    HICON program, alternate;
+    UINT_PTR timer;
+};
+
+INT_PTR CALLBACK aboutProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* state = reinterpret_cast<AboutState*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    switch (msg) {
+        case WM_INITDIALOG: {
+            SetWindowLongPtrA(dlg, DWLP_USER, lp);
+            state = reinterpret_cast<AboutState*>(lp);
+            SetDlgItemTextA(dlg, IDC_ABOUT_NAME, VLM_PRODUCT_NAME " V" VLM_VERSION_STRING);
+            SetDlgItemTextA(dlg, IDC_ABOUT_MAKER, VLM_MAKER);
+            state->timer = SetTimer(dlg, 1, 1000, nullptr);
+            SetForegroundWindow(dlg);
+            SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            return TRUE;
+        }
+        case WM_TIMER: {
+            // The program icon on even seconds, the alternate picture on odd ones.
+            SYSTEMTIME st;
+            GetLocalTime(&st);
+            SendDlgItemMessageA(dlg, IDC_ABOUT_ICON, STM_SETICON,
+                                reinterpret_cast<WPARAM>(st.wSecond % 2 ? state->alternate : state->program), 0);
+            return TRUE;
+        }
+        case WM_COMMAND:
+            if (LOWORD(wp) == IDCANCEL || LOWORD(wp) == IDOK) {
+                KillTimer(dlg, 1);
+                EndDialog(dlg, 0);
+            }
+            return TRUE;
+    }
+    return FALSE;
+}
+}  // namespace
+
+void MainWindow::showAbout() {
+    HINSTANCE inst = GetModuleHandleA(nullptr);
+    AboutState state{LoadIconA(inst, MAKEINTRESOURCEA(IDI_VELMORA)), LoadIconA(inst, MAKEINTRESOURCEA(IDI_TRAY_ALTERNATE)), 0};
+    runModal([&] { DialogBoxParamA(inst, MAKEINTRESOURCEA(IDD_ABOUT), hwnd_, aboutProc, reinterpret_cast<LPARAM>(&state)); });
+}
+
+// --- MainView ----------------------------------------------------------------------------
+
+void MainWindow::ApplyPanel(const PanelState& p) {
+    panel_ = p;
+    SetWindowTextA(item(kFramePanel), p.caption.c_str());
+    auto show = [&](int id, bool on) { ShowWindow(item(id), on ? SW_SHOWNA : SW_HIDE); };
+    for (int i = 0; i < 3; ++i) {
+        show(kCbo + 1 + i, p.countdownLists);
+        show(kCbo + 4 + i, p.idleLists);
+        show(kLabel + i, p.hmsLabels);
+    }
+    for (int i = 0; i < 4; ++i) {
+        show(kCbo + 7 + i, p.onceLists);
+        show(kLabel + 3 + i, p.onceLists);
+    }
+    show(kBtnNow, p.onceLists);
+    show(kBtnPanelSettings, p.settingsButton);
+    InvalidateRect(item(kFramePanel), nullptr, TRUE);
+}
+
+void MainWindow::ApplyControlStates(const ControlStates& s) {
+    states_ = s;
+    auto enable = [&](int id, bool on) { EnableWindow(item(id), on); };
+    enable(kBtnStart, s.start);
+    enable(kBtnCancel, s.cancel);
+    enable(kBtnAbout, s.about);
+    enable(kBtnSettings, s.settings);
+    enable(kBtnRelease, s.release);
+    enable(kBtnNow, s.currentTime);
+    enable(kBtnPanelSettings, s.panelSettings);
+    for (int list = 0; list < kScheduleFieldCount; ++list) enable(kCbo + list, s.scheduleLists);
+    for (int k = 0; k < kTaskKindCount; ++k) enable(kChk + k, s.taskBoxes);
+    menu_.ApplyStates(s);
+    // The default button follows Start.
+    SendMessageA(hwnd_, DM_SETDEFID, s.start ? kBtnStart : kBtnCancel, 0);
+}
+
+void MainWindow::SetStatusLine(int line, const std::string& text) {
+    if (line < 0 || line > 4) return;
+    char current[256];
+    GetWindowTextA(item(kStatus + line), current, sizeof current);
+    if (text != current) SetWindowTextA(item(kStatus + line), text.c_str());
+}
+
+void MainWindow::SetTaskBox(TaskKind kind, bool checked) {
+    SendMessageA(item(kChk + static_cast<int>(kind)), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void MainWindow::SetListPosition(int list, int position) {
+    if (list < 0 || list >= kScheduleFieldCount || position < 0 || position >= listCount(list)) return;
+    SendMessageA(item(kCbo + list), CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+}
+
+void MainWindow::SetStatusTimer(bool on) {
+    if (on)
+        SetTimer(hwnd_, kTmrStat, 1000, nullptr);
+    else
+        KillTimer(hwnd_, kTmrStat);
+}
+
+void MainWindow::UpdateLiveStatus() {}
+
+void MainWindow::SyncEvaluationTimers() {
+    if (timers_) timers_->Sync();
+}
+
+void MainWindow::ResetTray() {}
+
+void MainWindow::SetReleaseBusy(bool busy) {
+    SetWindowTextA(item(kBtnRelease), LoadText(busy ? 267 : 298).c_str());
+    EnableWindow(hwnd_, !busy);
+    if (busy) UpdateWindow(hwnd_);
+}
+
+void MainWindow::OpenScheduleEditor(ScheduleKind kind) { deps_.companions.OpenScheduleEditor(hwnd_, kind); }
+
+// --- ScheduleHost ------------------------------------------------------------------------
+
+void MainWindow::PressStart() { model_->Start(); }
+void MainWindow::PressCancel() { model_->Cancel(); }
+void MainWindow::CloseMainWindow() { Exit(); }
+void MainWindow::PerSecondTrayUpdate() {}
+
+void MainWindow::WriteRunningStatus() {
+    const RunCounters& c = scheduler_->counters;
+    auto dhms = [](int d, int h, int m, int s) {
+        return "D(" + std::to_string(d) + "," + std::to_string(h) + "," + std::to_string(m) + "," + std::to_string(s) + ")";
+    };
+    SetStatusLine(0, LoadText(269) + dhms(c.ElapsedDays, c.ElapsedHours, c.ElapsedMinutes, c.ElapsedSeconds));
+    SetStatusLine(1, LoadText(270) + std::to_string(c.ElapsedTotal));
+    SetStatusLine(2, LoadText(271) + dhms(c.LeftDays, c.LeftHours, c.LeftMinutes, c.LeftSeconds));
+    SetStatusLine(3, LoadText(272) + std::to_string(c.LeftTotal));
+}
+
+int MainWindow::ShowPreTaskReminder() { return deps_.companions.ShowPreTaskReminder(hwnd_); }
+
+// --- ExecutorHost --------------------------------------------------------------------------
+
+void MainWindow::PumpMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+bool MainWindow::LockScreenShown() { return deps_.companions.LockScreenShown(); }
+void MainWindow::ShowLockScreen() { deps_.companions.ShowLockScreen(); }
+void MainWindow::ShowReminderPopup() { deps_.companions.ShowReminderPopup(); }
+void MainWindow::SynchronizeTime() { deps_.companions.SynchronizeTime(); }
+void MainWindow::OpenSetPassword() { deps_.companions.OpenSetPassword(hwnd_); }
+void MainWindow::OpenListEditor(ExecutorList list) { deps_.companions.OpenListEditor(hwnd_, list); }
+void MainWindow::OpenReminderSetup() { deps_.companions.OpenReminderSetup(hwnd_); }
+
+// --- ExecutorSources -----------------------------------------------------------------------
+
+bool MainWindow::LockPasswordSet() { return false; }
+int MainWindow::ItemCount(ExecutorList) { return 0; }
+std::vector<std::string> MainWindow::TickedItems(ExecutorList) { return {}; }
+std::string MainWindow::ReminderText() { return SplitLines(ReadText(deps_.config, ConfigKey::ReminderText)); }
+bool MainWindow::ReminderPlaysSound() {
+    auto boxes = ReadPacked(deps_.config, ConfigKey::ReminderCheckBox);
+    return boxes.size() > 1 && boxes[1].value_or(0) == 1;
+}
+std::string MainWindow::ReminderSoundFile() { return ReadText(deps_.config, ConfigKey::ReminderSound); }
+
+// --- Exit ----------------------------------------------------------------------------------
+
+void MainWindow::saveMainAndPosition() {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    WriteInt(deps_.config, ConfigKey::MainLeft, PixelsToTwips(r.left, dpi_));
+    WriteInt(deps_.config, ConfigKey::MainTop, PixelsToTwips(r.top, dpi_));
+    model_->SaveMain();
+}
+
+void MainWindow::exitProgram() {
+    exiting_ = true;
+    timers_->StopAll();
+    for (UINT_PTR id : {kTmrAutoHideMainWindow, kTmrBackWave, kTmrBaoShi, kTmrBaoShi1, kTmrGbxsq, kTmrIsBaoShi,
+                        kTmrIsBaoShi1, kTmrStat})
+        KillTimer(hwnd_, id);
+    if (IsIconic(hwnd_)) SendMessageA(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    RunStep([&] { WriteNote(deps_.config); });
+    RunStep([&] { deps_.companions.CloseFloating(); });
+    if (deps_.settings.Flag(SettingsFlag::AnimateStartExit) && IsWindowVisible(hwnd_)) animate(false);
+    ShowWindow(hwnd_, SW_HIDE);
+    KillTimer(hwnd_, kTmrTitle);
+    RunStep([&] { saveMainAndPosition(); });
+    DestroyWindow(hwnd_);
 }
 
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_CREATE:
-            onCreate();
+        case WM_COMMAND:
+            onCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
+            return 0;
+        case WM_TIMER:
+            if (timers_ && timers_->OnTimer(wp)) return 0;
             return 0;
         case WM_CLOSE:
-            WriteNote(config_);
-            ShowWindow(hwnd_, SW_HIDE);
-            saveMain();
-            DestroyWindow(hwnd_);
+            if (exiting_) return 0;
+            if (!model_->ConfirmExit()) return 0;
+            exitProgram();
             return 0;
+        case WM_DPICHANGED: {
+            dpi_ = HIWORD(wp);
+            applyFont();
+            layout();
+            const RECT* suggested = reinterpret_cast<const RECT*>(lp);
+            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_CTLCOLORSTATIC: {
+            // The read-only status lines on the window's face colour; the rest as usual.
+            const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lp));
+            if (id < kStatus || id >= kStatus + 5) break;
+            HDC dc = reinterpret_cast<HDC>(wp);
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;

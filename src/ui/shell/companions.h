@@ -1,0 +1,45 @@
+// The windows the main window calls on but does not own the logic of: the pre-task
+// reminder, the lock screen, the reminder popups, the time client, the editors and the
+// floating window. Each has a stand-in here that does nothing, so the main window's
+// commands are complete while those windows are still to come; the real windows replace
+// the stand-ins one by one.
+#pragma once
+
+#include <windows.h>
+
+#include "execution/executor.h"
+#include "scheduling/model.h"
+
+namespace vlm {
+
+class Companions {
+public:
+    virtual ~Companions() = default;
+
+    // frmTx: modal; answers kReminderOk when it runs out by itself.
+    virtual int ShowPreTaskReminder(HWND owner) { return kReminderOk; }
+    // frmLock
+    virtual bool LockScreenShown() { return false; }
+    virtual void ShowLockScreen() {}
+    // A new reminder popup each call.
+    virtual void ShowReminderPopup() {}
+    // The main window's time client: set the clock from the configured server.
+    virtual void SynchronizeTime() {}
+
+    // Editors, modal.
+    virtual void OpenSetPassword(HWND owner) {}
+    virtual void OpenListEditor(HWND owner, ExecutorList list) {}
+    virtual void OpenLockPictureEditor(HWND owner) {}
+    virtual void OpenReminderSetup(HWND owner) {}
+    virtual void OpenTimeSyncWindow(HWND owner) {}
+    virtual void OpenScheduleEditor(HWND owner, ScheduleKind kind) {}
+    virtual void OpenSettings(HWND owner) {}
+
+    // The floating window.
+    virtual bool FloatingExists() { return false; }
+    virtual void ShowFloating(bool show) {}
+    virtual bool FloatingVisible() { return false; }
+    virtual void CloseFloating() {}
+};
+
+}  // namespace vlm

@@ -1,0 +1,119 @@
+#include "ui/shell/tray_menu.h"
+
+#include "shell/text_table.h"
+
+namespace vlm {
+
+namespace {
+void append(HMENU menu, UINT id, const std::string& caption, UINT flags = MF_STRING) {
+    AppendMenuA(menu, flags, id, caption.c_str());
+}
+void separator(HMENU menu) { AppendMenuA(menu, MF_SEPARATOR, 0, nullptr); }
+void submenu(HMENU menu, HMENU sub, const char* caption) {
+    AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), caption);
+}
+}  // namespace
+
+TrayMenu::~TrayMenu() {
+    if (menu_) DestroyMenu(menu_);  // destroys the submenus with it
+}
+
+void TrayMenu::Build() {
+    menu_ = CreatePopupMenu();
+    append(menu_, kMenuShowHide, LoadText(700));
+    separator(menu_);
+    append(menu_, kMenuStart, LoadText(350));
+    append(menu_, kMenuCancel, LoadText(351), MF_STRING | MF_GRAYED);
+    separator(menu_);
+
+    HMENU atOnce = CreatePopupMenu();
+    for (int k = 0; k < kTaskKindCount; ++k) append(atOnce, kMenuAtOnce + k, TaskName(static_cast<TaskKind>(k)));
+    submenu(menu_, atOnce, "At once");
+    separator(menu_);
+
+    HMENU select = CreatePopupMenu();
+    for (int k = 0; k < kScheduleKindCount; ++k) append(select, kMenuSelect + k, ScheduleName(static_cast<ScheduleKind>(k)));
+    submenu(menu_, select, "Select");
+    separator(menu_);
+
+    append(menu_, kMenuSettings, "Settings...");
+    separator(menu_);
+
+    append(menu_, kMenuEnableFloating, "Enable floating window");
+    // The floating window's own entries; grayed until that window is in place.
+    HMENU floating = CreatePopupMenu();
+    HMENU edge = CreatePopupMenu();
+    const char* edges[] = {"Top", "Bottom", "Left", "Right"};
+    for (UINT i = 0; i < 4; ++i) append(edge, kMenuFloatingEdge + i, edges[i], MF_STRING | MF_GRAYED);
+    const char* items[] = {"Always on top", nullptr, "Auto-Hide", "Flash during Auto-Hide", "Position of Auto-Hide",
+                           nullptr, "Hide when cursor point to", nullptr, "No border frame", nullptr,
+                           "Frame color...", "Background color...", "Font color...", nullptr, "Traffic light",
+                           "Time", "Time(transparency)", "Picture", "Time and Picture", nullptr,
+                           "Setting picture..."};
+    for (UINT i = 0; i < sizeof items / sizeof *items; ++i) {
+        if (!items[i])
+            separator(floating);
+        else if (i == 4)
+            AppendMenuA(floating, MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(edge), items[i]);
+        else
+            append(floating, kMenuFloating + i, items[i], MF_STRING | MF_GRAYED);
+    }
+    submenu(menu_, floating, "Floating window");
+    separator(menu_);
+
+    openCd_ = CreatePopupMenu();
+    closeCd_ = CreatePopupMenu();
+    for (HMENU cd : {openCd_, closeCd_}) {
+        append(cd, (cd == openCd_ ? kMenuOpenCd : kMenuCloseCd), "All");
+        separator(cd);
+    }
+    submenu(menu_, openCd_, "Open CD-ROM");
+    submenu(menu_, closeCd_, "Close CD-ROM");
+    separator(menu_);
+    append(menu_, kMenuAbout, "About...");
+    separator(menu_);
+    append(menu_, kMenuExit, "Exit");
+    SetMenuDefaultItem(menu_, kMenuShowHide, FALSE);
+}
+
+void TrayMenu::SetCdDrives(const std::vector<char>& drives) {
+    for (size_t i = 0; i < drives.size(); ++i) {
+        std::string caption = std::string(1, drives[i]) + ":";
+        append(openCd_, kMenuOpenCd + static_cast<UINT>(i) + 1, caption);
+        append(closeCd_, kMenuCloseCd + static_cast<UINT>(i) + 1, caption);
+    }
+    const UINT state = drives.empty() ? MF_GRAYED : MF_ENABLED;
+    EnableMenuItem(menu_, reinterpret_cast<UINT_PTR>(openCd_), MF_BYCOMMAND | state);
+    EnableMenuItem(menu_, reinterpret_cast<UINT_PTR>(closeCd_), MF_BYCOMMAND | state);
+}
+
+void TrayMenu::ApplyStates(const ControlStates& s) {
+    auto enable = [&](UINT id, bool on) { EnableMenuItem(menu_, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+    enable(kMenuStart, s.trayStart);
+    enable(kMenuCancel, s.trayCancel);
+    enable(kMenuSettings, s.traySettings);
+    enable(kMenuAbout, s.trayAbout);
+    // "Select" is the submenu after "At once"; found by position.
+    for (int i = 0, n = GetMenuItemCount(menu_); i < n; ++i) {
+        char text[64] = {};
+        GetMenuStringA(menu_, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (std::string(text) == "Select")
+            EnableMenuItem(menu_, static_cast<UINT>(i), MF_BYPOSITION | (s.traySelect ? MF_ENABLED : MF_GRAYED));
+    }
+}
+
+void TrayMenu::SetShowHideCaption(bool windowVisible) {
+    std::string caption = LoadText(windowVisible ? 700 : 650);
+    ModifyMenuA(menu_, kMenuShowHide, MF_BYCOMMAND | MF_STRING, kMenuShowHide, caption.c_str());
+    SetMenuDefaultItem(menu_, kMenuShowHide, FALSE);
+}
+
+void TrayMenu::SetFloatingChecked(bool checked) {
+    CheckMenuItem(menu_, kMenuEnableFloating, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+bool TrayMenu::FloatingChecked() const {
+    return (GetMenuState(menu_, kMenuEnableFloating, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+}  // namespace vlm

@@ -1,0 +1,194 @@
+#include "ui/shell/main_window.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include "platform/fake_system.h"
+#include "platform/memory_config_file.h"
+#include "shell/config_store.h"
+#include "support/scratch.h"
+#include "support/screenshot.h"
+#include "ui/common/dpi.h"
+#include "ui/shell/tray_menu.h"
+
+namespace vlm {
+namespace {
+
+// Control ids of the main window, as a user finds them by caption.
+HWND childByText(HWND parent, const std::string& text) {
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char buffer[128];
+        GetWindowTextA(c, buffer, sizeof buffer);
+        if (text == buffer) return c;
+    }
+    return nullptr;
+}
+
+struct WindowFixture {
+    FakeClock clock;
+    FakeSystem system;
+    MemoryConfigFile config;
+    ScriptedPrompter prompter;
+    ProgramFlags flags;
+    AppSettings settings = AppSettings::Defaults();
+    Companions companions;
+    std::unique_ptr<MainWindow> window;
+
+    void open(const std::string& commandLine = "") {
+        window = std::make_unique<MainWindow>(MainWindowDeps{config, system, clock, flags, settings, prompter, companions});
+        ASSERT_TRUE(window->Create(commandLine));
+        test::Pump();
+    }
+    ~WindowFixture() {
+        if (window && window->hwnd()) {
+            prompter.answers.push_front(PromptAnswer::Ok);  // the exit question, if asked
+            SendMessageA(window->hwnd(), WM_CLOSE, 0, 0);
+        }
+        test::Pump();
+    }
+    HWND hwnd() const { return window->hwnd(); }
+    HWND control(const std::string& caption) const { return childByText(hwnd(), caption); }
+    void click(const std::string& caption) {
+        HWND c = control(caption);
+        ASSERT_NE(c, nullptr) << caption;
+        SendMessageA(c, BM_CLICK, 0, 0);
+        test::Pump();
+    }
+    bool enabled(const std::string& caption) const { return IsWindowEnabled(control(caption)) != FALSE; }
+    bool menuEnabled(UINT id) const {
+        return !(GetMenuState(window->trayMenu(), id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+    }
+    void screenshot(const std::string& name) {
+        const std::string folder = test::NewScratchFolder("screens");
+        test::SaveWindowBitmap(hwnd(), folder + name + ".bmp");
+    }
+};
+
+TEST(MainWindow, StartWithNothingCheckedShowsText119AndChangesNothing) {
+    WindowFixture f;
+    f.open();
+    f.screenshot("main-countdown");
+    EXPECT_EQ(GetWindowTextLengthA(f.hwnd()), 7);  // "Velmora"
+    f.click("St&art");
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text, "You didn't select the task will be performed!");
+    EXPECT_EQ(f.prompter.asked[0].icon, PromptIcon::Information);
+    EXPECT_TRUE(f.enabled("St&art"));
+    EXPECT_FALSE(f.enabled("C&ancel"));
+    EXPECT_FALSE(f.window->scheduler().Running());
+}
+
+TEST(MainWindow, CountdownStartedByClickingAndCancelRestoresEveryControl) {
+    WindowFixture f;
+    f.open();
+    f.click("Close &monitor");
+    f.click("&Disconnect");
+    EXPECT_TRUE(f.window->model().Selection().Has(TaskKind::CloseMonitor));
+    f.click("&Shutdown");  // clears nothing of these two
+    f.click("Loc&k");      // clears Shutdown
+    EXPECT_EQ(SendMessageA(f.control("&Shutdown"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    f.click("Loc&k");  // untick again
+    f.click("St&art");
+    ASSERT_TRUE(f.window->scheduler().Running());
+    f.screenshot("main-running");
+    for (const char* caption : {"St&art", "About&...", "Setti&ngs...", "Release part of ph&ysical memory", "Close &monitor"})
+        EXPECT_FALSE(f.enabled(caption)) << caption;
+    for (const char* caption : {"C&ancel", "E&xit", "He&lp...", "&Hide", "Floating &window"})
+        EXPECT_TRUE(f.enabled(caption)) << caption;
+    EXPECT_FALSE(f.menuEnabled(kMenuStart));
+    EXPECT_TRUE(f.menuEnabled(kMenuCancel));
+    EXPECT_FALSE(f.menuEnabled(kMenuSettings));
+    EXPECT_FALSE(f.menuEnabled(kMenuAbout));
+    EXPECT_TRUE(f.menuEnabled(kMenuAtOnce + 9));
+
+    f.click("C&ancel");
+    EXPECT_FALSE(f.window->scheduler().Running());
+    for (const char* caption : {"St&art", "About&...", "Setti&ngs...", "Release part of ph&ysical memory", "Close &monitor",
+                                "&Shutdown"})
+        EXPECT_TRUE(f.enabled(caption)) << caption;
+    EXPECT_FALSE(f.enabled("C&ancel"));
+    EXPECT_TRUE(f.menuEnabled(kMenuStart));
+    EXPECT_FALSE(f.menuEnabled(kMenuCancel));
+}
+
+TEST(MainWindow, ScheduleKindChoiceSwitchesThePanel) {
+    WindowFixture f;
+    f.open();
+    HWND kinds = GetDlgItem(f.hwnd(), 1000);
+    SendMessageA(kinds, CB_SETCURSEL, 2, 0);
+    SendMessageA(f.hwnd(), WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
+    test::Pump();
+    f.screenshot("main-running-once");
+    EXPECT_EQ(f.window->model().Kind(), ScheduleKind::RunningOnce);
+    EXPECT_TRUE(IsWindowVisible(f.control("Curren&t date and time")));
+    EXPECT_TRUE(IsWindowVisible(f.control("Date")));
+    EXPECT_FALSE(IsWindowVisible(f.control("Hours")));
+    EXPECT_TRUE(IsWindowVisible(f.control("Running once")));  // the panel's caption
+
+    SendMessageA(kinds, CB_SETCURSEL, 4, 0);
+    SendMessageA(f.hwnd(), WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
+    test::Pump();
+    f.screenshot("main-advanced");
+    EXPECT_TRUE(IsWindowVisible(f.control("Se&ttings...")));
+    EXPECT_FALSE(f.enabled("&Shutdown"));
+}
+
+TEST(MainWindow, WindowRescueOnStart) {
+    struct Case {
+        int left, top;
+        bool rescued;
+    } cases[] = {{-10000, -10000, true}, {-200, 100, false}};
+    for (const auto& c : cases) {
+        WindowFixture f;
+        WriteInt(f.config, ConfigKey::MainLeft, c.left);
+        WriteInt(f.config, ConfigKey::MainTop, c.top);
+        f.open();
+        RECT r;
+        GetWindowRect(f.hwnd(), &r);
+        const UINT dpi = WindowDpi(f.hwnd());
+        if (c.rescued) {
+            EXPECT_EQ(r.left, 0);
+            EXPECT_EQ(r.top, 0);
+        } else {
+            EXPECT_EQ(r.left, TwipsToPixels(c.left, dpi));
+            EXPECT_EQ(r.top, TwipsToPixels(c.top, dpi));
+        }
+    }
+}
+
+TEST(MainWindow, ExitAsksWhileRunningAndSavesMain) {
+    WindowFixture f;
+    f.open();
+    f.click("Close &monitor");
+    f.click("St&art");
+    f.prompter.answers = {PromptAnswer::Cancel};
+    SendMessageA(f.hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(f.hwnd()));
+    EXPECT_EQ(f.prompter.asked.back().text, "The timer is running. Do you want to exit?");
+    EXPECT_TRUE(f.window->scheduler().Running());
+    f.prompter.answers = {PromptAnswer::Ok};
+    HWND hwnd = f.hwnd();
+    SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(f.config.ReadConfigText("Main", "CheckBox", ""), "000000000100");
+    EXPECT_TRUE(f.config.HasKey("Main", "Left"));
+    EXPECT_TRUE(f.config.HasKey("Note", "Note"));
+}
+
+TEST(MainWindow, NoCdDriveDisablesTheDoorCommands) {
+    WindowFixture f;
+    f.open("OCD");
+    EXPECT_FALSE(f.enabled("&Open"));
+    EXPECT_FALSE(f.enabled("&Close"));
+    EXPECT_TRUE(f.system.actions.empty());
+    EXPECT_TRUE(IsWindowVisible(f.hwnd()));
+
+    WindowFixture g;
+    g.system.cdDrives = {'E', 'F'};
+    g.open("ccdf");
+    EXPECT_TRUE(g.enabled("&Open"));
+    EXPECT_EQ(g.system.actions, (std::vector<std::string>{"cd-close drive=F:"}));
+}
+
+}  // namespace
+}  // namespace vlm
