@@ -1,6 +1,11 @@
 // Win32System: readings of processes, input, processor, network and memory.
 #include <windows.h>
+#include <iphlpapi.h>
 #include <tlhelp32.h>
+#include <winternl.h>
+
+#include <cstddef>
+#include <vector>
 
 #include "platform/win32/win32_system.h"
 
@@ -32,9 +37,86 @@ std::optional<std::uint32_t> Win32System::LastInputTick() {
     return info.dwTime;
 }
 
-std::optional<CpuCounters> Win32System::ReadCpuCounters() { return std::nullopt; }
+namespace {
 
-std::optional<InterfaceCounters> Win32System::ReadLastInterface() { return std::nullopt; }
+// The x64 layouts of the three blocks read (offsets in bytes).
+static_assert(sizeof(SYSTEM_BASIC_INFORMATION) == 64, "basic information block");
+static_assert(offsetof(SYSTEM_BASIC_INFORMATION, NumberOfProcessors) == 56, "processor count");
+static_assert(offsetof(SYSTEM_PERFORMANCE_INFORMATION, IdleTime) == 0, "idle time");
+static_assert(sizeof(SYSTEM_TIMEOFDAY_INFORMATION) == 48, "time-of-day block");
+static_assert(offsetof(SYSTEM_TIMEOFDAY_INFORMATION, CurrentTime) == 8, "current system time");
+
+// 312 bytes is the performance block every NT version fills; later versions have grown it
+// and may ask for more.
+constexpr ULONG kPerformanceBlock = 312;
+constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
+
+using QueryFn = NTSTATUS(WINAPI*)(SYSTEM_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+
+QueryFn queryFunction() {
+    static const QueryFn fn = reinterpret_cast<QueryFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+    return fn;
+}
+
+// One information block of at least `size` bytes, 8-byte aligned; retried once with the
+// size the system asks for when it wants another length. Empty when the query failed.
+std::vector<std::uint64_t> queryBlock(QueryFn query, int infoClass, ULONG size) {
+    std::vector<std::uint64_t> block((size + 7) / 8);
+    ULONG needed = 0;
+    auto cls = static_cast<SYSTEM_INFORMATION_CLASS>(infoClass);
+    NTSTATUS status = query(cls, block.data(), size, &needed);
+    if (status == kInfoLengthMismatch && needed > size) {
+        block.assign((needed + 7) / 8, 0);
+        status = query(cls, block.data(), needed, &needed);
+    }
+    if (status != 0) block.clear();
+    return block;
+}
+
+double quadPart(const LARGE_INTEGER& v) {
+    // Both halves unsigned: high * 2^32 + low.
+    return static_cast<double>(static_cast<std::uint32_t>(v.HighPart)) * 4294967296.0 + static_cast<double>(v.LowPart);
+}
+
+}  // namespace
+
+std::optional<CpuCounters> Win32System::ReadCpuCounters() {
+    QueryFn query = queryFunction();
+    if (!query) return std::nullopt;
+    const auto basic = queryBlock(query, 0, sizeof(SYSTEM_BASIC_INFORMATION));
+    const auto performance = queryBlock(query, 2, kPerformanceBlock);
+    const auto timeOfDay = queryBlock(query, 3, sizeof(SYSTEM_TIMEOFDAY_INFORMATION));
+    if (basic.empty() || performance.empty() || timeOfDay.empty()) return std::nullopt;
+
+    CpuCounters c;
+    c.idle = quadPart(reinterpret_cast<const SYSTEM_PERFORMANCE_INFORMATION*>(performance.data())->IdleTime);
+    c.system = quadPart(reinterpret_cast<const SYSTEM_TIMEOFDAY_INFORMATION*>(timeOfDay.data())->CurrentTime);
+    c.processors = static_cast<unsigned char>(
+        reinterpret_cast<const SYSTEM_BASIC_INFORMATION*>(basic.data())->NumberOfProcessors);
+    return c;
+}
+
+std::optional<InterfaceCounters> Win32System::ReadLastInterface() {
+    // The table can grow between the size query and the read; a few tries settle it.
+    std::vector<std::uint64_t> buffer;
+    ULONG size = 0;
+    DWORD result = GetIfTable(nullptr, &size, TRUE);
+    for (int attempt = 0; attempt < 3 && result == ERROR_INSUFFICIENT_BUFFER; ++attempt) {
+        if (static_cast<LONG>(size) <= 0) return std::nullopt;
+        buffer.assign((size + 7) / 8, 0);
+        result = GetIfTable(reinterpret_cast<MIB_IFTABLE*>(buffer.data()), &size, TRUE);
+    }
+    if (result != NO_ERROR || buffer.empty()) return std::nullopt;
+    const auto* table = reinterpret_cast<const MIB_IFTABLE*>(buffer.data());
+    if (table->dwNumEntries == 0) return std::nullopt;
+    const MIB_IFROW& row = table->table[table->dwNumEntries - 1];
+    InterfaceCounters c;
+    c.physicalAddressLength = static_cast<LONG>(row.dwPhysAddrLen);
+    c.inOctets = row.dwInOctets;
+    c.outOctets = row.dwOutOctets;
+    return c;
+}
 
 MemoryStatus Win32System::ReadMemoryStatus() {
     MEMORYSTATUSEX ms{};
