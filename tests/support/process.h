@@ -49,21 +49,23 @@ public:
     bool started() const { return ok_; }
     DWORD pid() const { return pi_.dwProcessId; }
 
-    // The first visible top-level window of the process with that title.
-    HWND WaitForWindow(const std::string& title, DWORD timeoutMs = 20000) const {
+    // The first visible top-level window of the process with that title (and class, when
+    // one is given: "#32770" for message boxes).
+    HWND WaitForWindow(const std::string& title, DWORD timeoutMs = 20000, const char* cls = nullptr) const {
         for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-            if (HWND w = FindWindowOf(title)) return w;
+            if (HWND w = FindWindowOf(title, cls)) return w;
             if (exited(0)) return nullptr;
             Sleep(50);
         }
         return nullptr;
     }
-    HWND FindWindowOf(const std::string& title) const {
+    HWND FindWindowOf(const std::string& title, const char* cls = nullptr) const {
         struct Search {
             DWORD pid;
             const std::string* title;
+            const char* cls;
             HWND found;
-        } search{pi_.dwProcessId, &title, nullptr};
+        } search{pi_.dwProcessId, &title, cls, nullptr};
         EnumWindows(
             [](HWND w, LPARAM lp) -> BOOL {
                 auto* s = reinterpret_cast<Search*>(lp);
@@ -71,7 +73,10 @@ public:
                 GetWindowThreadProcessId(w, &pid);
                 char text[256];
                 GetWindowTextA(w, text, sizeof text);
-                if (pid == s->pid && *s->title == text && IsWindowVisible(w)) {
+                char cls[64] = {};
+                GetClassNameA(w, cls, sizeof cls);
+                bool classMatches = s->cls ? std::string(cls) == s->cls : std::string(cls) != "#32770";
+                if (pid == s->pid && *s->title == text && IsWindowVisible(w) && classMatches) {
                     s->found = w;
                     return FALSE;
                 }
