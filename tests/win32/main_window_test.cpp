@@ -192,3 +192,42 @@ TEST(MainWindow, NoCdDriveDisablesTheDoorCommands) {
 
 }  // namespace
 }  // namespace vlm
+
+namespace vlm {
+namespace {
+
+struct AboutSeen {
+    bool found = false;
+    bool modalFlag = false;
+    std::string name;
+    ProgramFlags* flags = nullptr;
+} gAbout;
+
+void CALLBACK closeAbout(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND about = FindWindowA("#32770", "About");
+    if (!about) return;
+    KillTimer(nullptr, id);
+    gAbout.found = true;
+    gAbout.modalFlag = gAbout.flags->ModalDialogOpen;
+    char text[128];
+    GetDlgItemTextA(about, 202, text, sizeof text);
+    gAbout.name = text;
+    test::SaveWindowBitmap(about, test::NewScratchFolder("screens") + "about.bmp");
+    PostMessageA(about, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST(MainWindow, AboutBoxIsModalAndNamesTheVersion) {
+    WindowFixture f;
+    f.open();
+    gAbout = {};
+    gAbout.flags = &f.flags;
+    SetTimer(nullptr, 0, 300, closeAbout);
+    f.click("About&...");
+    EXPECT_TRUE(gAbout.found);
+    EXPECT_TRUE(gAbout.modalFlag);
+    EXPECT_EQ(gAbout.name, "Velmora V1.0");
+    EXPECT_FALSE(f.flags.ModalDialogOpen);
+}
+
+}  // namespace
+}  // namespace vlm
