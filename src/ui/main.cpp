@@ -8,7 +8,11 @@
 #include "platform/win32/profile_config_file.h"
 #include "platform/win32/system_clock.h"
 #include "platform/win32/win32_system.h"
+#include "platform/win32/file_helpers.h"
 #include "platform/win32/win_data_protection.h"
+#include "platform/win32/win_file_dialogs.h"
+#include "platform/win32/win_file_store.h"
+#include "settings/item_list.h"
 #include "shell/app_settings.h"
 #include "ui/shell/companions.h"
 #include "ui/shell/main_window.h"
@@ -45,8 +49,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     vlm::AppSettings settings = vlm::AppSettings::Defaults();
     vlm::RunStep([&] { settings = vlm::LoadAppSettings(config, protection); });
     vlm::Companions companions;
+    vlm::WinFileStore files;
+    vlm::WinFileHelpers fileHelpers;
+    vlm::WinFileDialogs dialogs;
+    vlm::PerEntryState perEntry;
+    vlm::ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, vlm::AppDir()};
 
-    vlm::MainWindow main({config, system, clock, flags, settings, prompter, companions,
+    vlm::MainWindow main({config, system, clock, flags, settings, prompter, companions, lists,
                           [&](HWND hwnd) { prompter.SetOwner(hwnd); }});
     if (!main.Create(commandArgument())) return 1;
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake_system.h"
+#include "platform/file_dialogs.h"
+#include "platform/file_helpers.h"
+#include "platform/memory_file_store.h"
 #include "platform/memory_config_file.h"
 #include "shell/config_store.h"
 #include "support/scratch.h"
@@ -32,10 +35,15 @@ struct WindowFixture {
     ProgramFlags flags;
     AppSettings settings = AppSettings::Defaults();
     Companions companions;
+    MemoryFileStore files;
+    FakeFileHelpers fileHelpers;
+    ScriptedFileDialogs dialogs;
+    PerEntryState perEntry;
+    ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, "C:\\Velmora\\"};
     std::unique_ptr<MainWindow> window;
 
     void open(const std::string& commandLine = "") {
-        window = std::make_unique<MainWindow>(MainWindowDeps{config, system, clock, flags, settings, prompter, companions});
+        window = std::make_unique<MainWindow>(MainWindowDeps{config, system, clock, flags, settings, prompter, companions, lists});
         ASSERT_TRUE(window->Create(commandLine));
         test::Pump();
     }

@@ -23,8 +23,10 @@ public:
     virtual void ShowLockScreen() {}
     // A new reminder popup each call.
     virtual void ShowReminderPopup() {}
-    // The main window's time client: set the clock from the configured server.
+    // The main window's time client: set the clock from the configured server; its socket
+    // notifications arrive as message 1026.
     virtual void SynchronizeTime() {}
+    virtual void OnTimeClientSocket(LPARAM event) {}
 
     // Editors, modal.
     virtual void OpenSetPassword(HWND owner) {}
@@ -40,6 +42,13 @@ public:
     virtual void ShowFloating(bool show) {}
     virtual bool FloatingVisible() { return false; }
     virtual void CloseFloating() {}
+    // While a task runs, the floating window's traffic light shows icon 101-103.
+    virtual void SetTrafficLight(int iconId) {}
+    virtual bool FloatingOnTop() { return false; }
+    virtual void SetFloatingTopmost(bool onTop) {}
+
+    // Sound: every alias closed at exit.
+    virtual void CloseAllSounds() {}
 };
 
 }  // namespace vlm

@@ -9,6 +9,7 @@
 #include "shell/config_store.h"
 #include "shell/text_table.h"
 #include "shell/window_geometry.h"
+#include "desktop/desktop_rules.h"
 #include "ui/common/dpi.h"
 
 namespace vlm {
@@ -95,6 +96,9 @@ bool MainWindow::Create(const std::string& commandLine) {
         return false;
     if (deps_.onCreated) deps_.onCreated(hwnd_);
     timers_ = std::make_unique<EvaluationTimers>(hwnd_, *scheduler_);
+    tray_.SetWindow(hwnd_);
+    taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+    SetTimer(hwnd_, kTmrTitle, 100, nullptr);
 
     // Start-up, in order.
     dpi_ = WindowDpi(hwnd_);
@@ -120,6 +124,7 @@ bool MainWindow::Create(const std::string& commandLine) {
         EnableWindow(item(kBtnOpenCd), !drives.empty());
         EnableWindow(item(kBtnCloseCd), !drives.empty());
     });
+    ApplySettings();
     if (deps_.settings.Flag(SettingsFlag::HideOnStartup)) Hide();
     if (!model_->RunCommandLine(commandLine) && deps_.settings.Flag(SettingsFlag::AutoStartTask)) PressStart();
     return true;
@@ -517,7 +522,14 @@ void MainWindow::SyncEvaluationTimers() {
     if (timers_) timers_->Sync();
 }
 
-void MainWindow::ResetTray() {}
+HICON MainWindow::programIcon() const {
+    return reinterpret_cast<HICON>(GetClassLongPtrA(hwnd_, GCLP_HICON));
+}
+
+void MainWindow::ResetTray() {
+    tray_.SetTip(VLM_PRODUCT_NAME);
+    tray_.SetIcon(programIcon());
+}
 
 void MainWindow::SetReleaseBusy(bool busy) {
     SetWindowTextA(item(kBtnRelease), LoadText(busy ? 267 : 298).c_str());
@@ -532,7 +544,17 @@ void MainWindow::OpenScheduleEditor(ScheduleKind kind) { deps_.companions.OpenSc
 void MainWindow::PressStart() { model_->Start(); }
 void MainWindow::PressCancel() { model_->Cancel(); }
 void MainWindow::CloseMainWindow() { Exit(); }
-void MainWindow::PerSecondTrayUpdate() {}
+void MainWindow::PerSecondTrayUpdate() {
+    const int second = deps_.clock.Local().second;
+    if (menu_.FloatingChecked()) deps_.companions.SetTrafficLight(TrafficLightIcon(second));
+    if (!deps_.settings.Flag(SettingsFlag::TrayIcon)) return;
+    char timeLeft[256] = {};
+    GetWindowTextA(item(kStatus + 2), timeLeft, sizeof timeLeft);
+    tray_.SetTip(RunningTrayTip(VLM_PRODUCT_NAME, timeLeft));
+    if (!deps_.settings.Flag(SettingsFlag::TrayAnimation)) return;
+    HICON alternate = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TRAY_ALTERNATE));
+    tray_.SetIcon(AlternateTrayIcon(second) ? alternate : programIcon());
+}
 
 void MainWindow::WriteRunningStatus() {
     const RunCounters& c = scheduler_->counters;
@@ -572,8 +594,18 @@ void MainWindow::OpenReminderSetup() { deps_.companions.OpenReminderSetup(hwnd_)
 // --- ExecutorSources -----------------------------------------------------------------------
 
 bool MainWindow::LockPasswordSet() { return false; }
-int MainWindow::ItemCount(ExecutorList) { return 0; }
-std::vector<std::string> MainWindow::TickedItems(ExecutorList) { return {}; }
+namespace {
+ListKind listKindOf(ExecutorList list) {
+    return list == ExecutorList::ClosePrograms ? ListKind::ClosePrograms : ListKind::OpenFiles;
+}
+}  // namespace
+
+int MainWindow::ItemCount(ExecutorList list) {
+    return static_cast<int>(LoadListForUse(deps_.lists, listKindOf(list)).list.size());
+}
+std::vector<std::string> MainWindow::TickedItems(ExecutorList list) {
+    return CheckedItemsForUse(deps_.lists, listKindOf(list));
+}
 std::string MainWindow::ReminderText() { return SplitLines(ReadText(deps_.config, ConfigKey::ReminderText)); }
 bool MainWindow::ReminderPlaysSound() {
     auto boxes = ReadPacked(deps_.config, ConfigKey::ReminderCheckBox);
@@ -593,18 +625,152 @@ void MainWindow::saveMainAndPosition() {
 
 void MainWindow::exitProgram() {
     exiting_ = true;
+    RunStep([&] { deps_.companions.CloseAllSounds(); });
     timers_->StopAll();
     for (UINT_PTR id : {kTmrAutoHideMainWindow, kTmrBackWave, kTmrBaoShi, kTmrBaoShi1, kTmrGbxsq, kTmrIsBaoShi,
                         kTmrIsBaoShi1, kTmrStat})
         KillTimer(hwnd_, id);
     if (IsIconic(hwnd_)) SendMessageA(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    tray_.Remove();
     RunStep([&] { WriteNote(deps_.config); });
     RunStep([&] { deps_.companions.CloseFloating(); });
     if (deps_.settings.Flag(SettingsFlag::AnimateStartExit) && IsWindowVisible(hwnd_)) animate(false);
     ShowWindow(hwnd_, SW_HIDE);
     KillTimer(hwnd_, kTmrTitle);
     RunStep([&] { saveMainAndPosition(); });
+    unregisterHotkeys();
     DestroyWindow(hwnd_);
+}
+
+// --- Settings, hotkeys, tray, session ------------------------------------------------------
+
+void MainWindow::setTopmost(bool topmost) {
+    SetForegroundWindow(hwnd_);
+    SetWindowPos(hwnd_, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void MainWindow::pullOntoScreen() {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    Rect pulled = PullOntoScreen({r.left, r.top, r.right - r.left, r.bottom - r.top}, GetSystemMetrics(SM_CXSCREEN),
+                                 GetSystemMetrics(SM_CYSCREEN));
+    SetWindowPos(hwnd_, nullptr, pulled.left, pulled.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::ApplySettings() {
+    const AppSettings& s = deps_.settings;
+    // Chimes: their timers run exactly when they are on.
+    for (auto [flag, id] : {std::pair{SettingsFlag::ChimeHourly, kTmrBaoShi}, std::pair{SettingsFlag::ChimeHalfHourly, kTmrBaoShi1}}) {
+        if (s.Flag(flag))
+            SetTimer(hwnd_, id, 1000, nullptr);
+        else
+            KillTimer(hwnd_, id);
+    }
+    // Auto-hide of the main window.
+    if (s.Flag(SettingsFlag::AutoHideMainWindow)) {
+        SetTimer(hwnd_, kTmrAutoHideMainWindow, 100, nullptr);
+        setTopmost(true);
+    } else if (autoHideRunning_) {
+        KillTimer(hwnd_, kTmrAutoHideMainWindow);
+        setTopmost(false);
+        if (deps_.companions.FloatingOnTop()) deps_.companions.SetFloatingTopmost(true);
+        pullOntoScreen();
+    }
+    autoHideRunning_ = s.Flag(SettingsFlag::AutoHideMainWindow);
+    // Tray icon.
+    if (s.Flag(SettingsFlag::TrayIcon)) {
+        tray_.Add(programIcon());
+        tray_.SetTip(VLM_PRODUCT_NAME);
+    } else {
+        tray_.Remove();
+    }
+    registerHotkeys();
+}
+
+void MainWindow::registerHotkeys() {
+    for (int id = 0; id < kHotkeyCount; ++id) {
+        // A changed entry must not keep its old combination alive: drop it first.
+        UnregisterHotKey(hwnd_, id);
+        if (auto key = DecodeHotkey(deps_.settings.Hotkeys[id])) {
+            UINT modifiers = (key->ctrl ? MOD_CONTROL : 0) | (key->alt ? MOD_ALT : 0) | (key->shift ? MOD_SHIFT : 0);
+            RegisterHotKey(hwnd_, id, modifiers, static_cast<UINT>(key->virtualKey));
+        }
+    }
+}
+
+void MainWindow::unregisterHotkeys() {
+    for (int id = 0; id < kHotkeyCount; ++id) UnregisterHotKey(hwnd_, id);
+}
+
+void MainWindow::onHotkey(int id) {
+    if (deps_.flags.ModalDialogOpen) {
+        deps_.prompter.Inform(LoadText(168));
+        return;
+    }
+    switch (ActionForHotkey(id)) {
+        case HotkeyAction::ToggleMainWindow: ToggleShown(); break;
+        case HotkeyAction::WatchCloseMonitorKeys:
+            if (!gbxsqRunning_) {
+                gbxsqRunning_ = true;
+                SetTimer(hwnd_, kTmrGbxsq, 60, nullptr);
+            }
+            break;
+        case HotkeyAction::AtOnce:
+            if (id >= 1 && id <= kTaskKindCount) model_->AtOnce(static_cast<TaskKind>(id - 1));
+            break;
+    }
+}
+
+void MainWindow::onTrayMessage(UINT mouseMessage) {
+    if (mouseMessage == WM_LBUTTONDBLCLK) {
+        ToggleShown();
+    } else if (mouseMessage == WM_RBUTTONUP) {
+        menu_.SetShowHideCaption(IsWindowVisible(hwnd_) != FALSE);
+        SetForegroundWindow(hwnd_);
+        POINT pt;
+        GetCursorPos(&pt);
+        TrackPopupMenu(menu_.handle(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd_, nullptr);
+        PostMessageA(hwnd_, WM_NULL, 0, 0);
+    }
+}
+
+void MainWindow::endSession() {
+    // The session ends: the task is cancelled and the program exits without a question.
+    PressCancel();
+    exitProgram();
+}
+
+void MainWindow::autoHideTick() {
+    if (IsIconic(hwnd_)) return;
+    POINT pt;
+    GetCursorPos(&pt);
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    auto tw = [&](int px) { return PixelsToTwips(px, dpi_); };
+    const Rect window{tw(r.left), tw(r.top), tw(r.right - r.left), tw(r.bottom - r.top)};
+    const auto edge = static_cast<ScreenEdge>(deps_.settings.Choice(SettingsChoice::AutoHideEdge));
+    // A pointer on the window's last pixel row or column still counts as inside.
+    const Rect placed = AutoHidePosition(window, tw(pt.x), tw(pt.y), edge, tw(GetSystemMetrics(SM_CXSCREEN)),
+                                         tw(GetSystemMetrics(SM_CYSCREEN)));
+    if (placed == window) return;
+    SetWindowPos(hwnd_, nullptr, TwipsToPixels(placed.left, dpi_), TwipsToPixels(placed.top, dpi_), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::onTimer(UINT_PTR id) {
+    switch (id) {
+        case kTmrTitle: SetStatusLine(4, UptimeLine(GetTickCount())); break;
+        case kTmrAutoHideMainWindow: autoHideTick(); break;
+        case kTmrGbxsq:
+            if (Executor::HotkeyReleased(deps_.settings.Hotkeys[static_cast<int>(TaskKind::CloseMonitor) + 1], deps_.system)) {
+                KillTimer(hwnd_, kTmrGbxsq);
+                gbxsqRunning_ = false;
+                model_->AtOnce(TaskKind::CloseMonitor);
+            }
+            break;
+        case kTmrStat: UpdateLiveStatus(); break;
+        default: break;  // chimes and sound come with the sound support
+    }
 }
 
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -614,7 +780,27 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_TIMER:
             if (timers_ && timers_->OnTimer(wp)) return 0;
+            onTimer(wp);
             return 0;
+        case WM_HOTKEY:
+            onHotkey(static_cast<int>(wp));
+            return 0;
+        case kTrayMessage:
+            if (deps_.flags.ModalDialogOpen) break;
+            onTrayMessage(static_cast<UINT>(lp));
+            return 0;
+        case kSocketMessage:
+            if (lp == 1) deps_.companions.OnTimeClientSocket(lp);  // FD_READ: data to read
+            break;
+        case WM_QUERYENDSESSION:
+            if (!exiting_) endSession();
+            return TRUE;
+        case WM_SYSCOMMAND: {
+            LRESULT r = Default(msg, wp, lp);
+            if ((wp & 0xFFF0) == SC_MINIMIZE && deps_.settings.Flag(SettingsFlag::HideOnMinimize))
+                ShowWindow(hwnd_, SW_HIDE);
+            return r;
+        }
         case WM_CLOSE:
             if (exiting_) return 0;
             if (!model_->ConfirmExit()) return 0;
@@ -639,6 +825,11 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
+    }
+    if (msg == taskbarCreated_ && taskbarCreated_ && deps_.settings.Flag(SettingsFlag::TrayIcon)) {
+        tray_.Readd(programIcon());
+        tray_.SetTip(VLM_PRODUCT_NAME);
+        return 0;
     }
     return Default(msg, wp, lp);
 }

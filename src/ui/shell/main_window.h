@@ -16,9 +16,11 @@
 #include "platform/system.h"
 #include "scheduling/scheduler.h"
 #include "shell/app_settings.h"
+#include "settings/item_list.h"
 #include "shell/main_model.h"
 #include "ui/common/base_window.h"
 #include "ui/desktop/tool_tip.h"
+#include "ui/desktop/tray_icon.h"
 #include "ui/scheduling/evaluation_timers.h"
 #include "ui/shell/companions.h"
 #include "platform/prompter.h"
@@ -34,6 +36,7 @@ struct MainWindowDeps {
     AppSettings& settings;
     Prompter& prompter;
     Companions& companions;
+    ListServices& lists;
     // Called as soon as the window exists (message boxes of start-up get their owner).
     std::function<void(HWND)> onCreated = {};
 };
@@ -60,6 +63,8 @@ public:
     void Hide();
     void ToggleShown();
     void Exit();  // the close box, "E&xit", the tray menu's "Exit"
+    // Brings the program in line with the settings record (tray, hotkeys, timers, ...).
+    void ApplySettings();
 
     // MainView
     void ApplyPanel(const PanelState& panel) override;
@@ -116,6 +121,16 @@ private:
     void runModal(const std::function<void()>& open);
     void showAbout();
     void popupCdMenu(bool open);
+    void onHotkey(int id);
+    void onTrayMessage(UINT mouseMessage);
+    void onTimer(UINT_PTR id);
+    void autoHideTick();
+    void setTopmost(bool topmost);
+    void pullOntoScreen();
+    void registerHotkeys();
+    void unregisterHotkeys();
+    void endSession();
+    HICON programIcon() const;
     HWND item(int id) const { return GetDlgItem(hwnd_, id); }
 
     static LRESULT CALLBACK TaskBoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
@@ -126,12 +141,16 @@ private:
     std::unique_ptr<MainModel> model_;
     std::unique_ptr<EvaluationTimers> timers_;
     ToolTip tips_;
+    TrayIcon tray_;
+    UINT taskbarCreated_ = 0;
     TrayMenu menu_;
     HFONT font_ = nullptr;
     UINT dpi_ = 96;
     PanelState panel_;
     ControlStates states_;
     bool exiting_ = false;
+    bool autoHideRunning_ = false;
+    bool gbxsqRunning_ = false;
 };
 
 }  // namespace vlm

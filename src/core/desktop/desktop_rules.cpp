@@ -1,0 +1,74 @@
+#include "desktop/desktop_rules.h"
+
+#include "common/text_util.h"
+#include "shell/text_table.h"
+
+namespace vlm {
+
+std::optional<Hotkey> DecodeHotkey(const std::string& entry) {
+    if (entry.size() != 6) return std::nullopt;
+    const std::string modifiers = entry.substr(0, 3);
+    bool known = false;
+    for (int n = 820; n <= 826; ++n) known = known || modifiers == LoadText(n);
+    if (!known) return std::nullopt;  // "000" and anything the settings never write
+    const std::string code = entry.substr(3);
+    if (code.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const int key = std::stoi(code);
+    if (key < 1 || key > 254) return std::nullopt;
+    return Hotkey{modifiers[0] == '1', modifiers[1] == '1', modifiers[2] == '1', key};
+}
+
+HotkeyAction ActionForHotkey(int id) {
+    if (id == 0) return HotkeyAction::ToggleMainWindow;
+    if (id == 10) return HotkeyAction::WatchCloseMonitorKeys;
+    return HotkeyAction::AtOnce;
+}
+
+std::string TrayTip(const std::string& text) { return text.size() > kTrayTipLength ? text.substr(0, kTrayTipLength) : text; }
+
+std::string RunningTrayTip(const std::string& title, const std::string& timeLeftLine) {
+    return TrayTip(title + LoadText(118) + timeLeftLine);
+}
+
+std::string UptimeLine(std::uint32_t tickCount) {
+    const std::uint32_t t = tickCount / 1000;
+    return LoadText(161) + std::to_string(t / 3600) + ":" + std::to_string(t / 60 % 60) + ":" + std::to_string(t % 60);
+}
+
+Rect AutoHidePosition(Rect w, int px, int py, ScreenEdge edge, int sw, int sh) {
+    // A pointer exactly on an edge of the window counts as inside.
+    const bool outside = px < w.left || px > w.left + w.width || py < w.top || py > w.top + w.height;
+    const bool vertical = edge == ScreenEdge::Top || edge == ScreenEdge::Bottom;
+    if (outside) {
+        switch (edge) {
+            case ScreenEdge::Top: w.top = -(w.height - kAutoHideStrip); break;
+            case ScreenEdge::Bottom: w.top = sh - kAutoHideStrip; break;
+            case ScreenEdge::Left: w.left = -(w.width - kAutoHideStrip); break;
+            case ScreenEdge::Right: w.left = sw - kAutoHideStrip; break;
+        }
+        if (vertical) {
+            if (w.left <= 0) w.left = 0;
+            else if (w.left >= sw - w.width) w.left = sw - w.width;
+        } else {
+            if (w.top <= 0) w.top = 0;
+            else if (w.top >= sh - w.height) w.top = sh - w.height;
+        }
+        return w;
+    }
+    switch (edge) {
+        case ScreenEdge::Top: w.top = 0; break;
+        case ScreenEdge::Bottom: w.top = sh - w.height; break;
+        case ScreenEdge::Left: w.left = 0; break;
+        case ScreenEdge::Right: w.left = sw - w.width; break;
+    }
+    if (vertical) {
+        if (w.left <= -w.width) w.left = 0;
+        else if (w.left >= sw) w.left = sw - w.width;
+    } else {
+        if (w.top <= 0) w.top = 0;
+        else if (w.top >= sh - w.height) w.top = sh - w.height;
+    }
+    return w;
+}
+
+}  // namespace vlm

@@ -1,0 +1,56 @@
+// Rules of the desktop integration, free of the platform: hotkey entries, the tray tip and
+// icon while a task runs, the uptime line, and the main window's auto-hide geometry.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "shell/window_geometry.h"
+
+namespace vlm {
+
+// --- Hotkeys -------------------------------------------------------------------------------
+
+struct Hotkey {
+    bool ctrl = false, alt = false, shift = false;
+    int virtualKey = 0;
+    friend bool operator==(const Hotkey&, const Hotkey&) = default;
+};
+// The combination of an entry (three modifier digits and a three-digit key code); nullopt
+// when the entry is off: modifiers "000", or anything that is not one of the seven
+// modifier strings followed by a key code of 1-254.
+std::optional<Hotkey> DecodeHotkey(const std::string& entry);
+
+// What a hotkey id does.
+enum class HotkeyAction { ToggleMainWindow, WatchCloseMonitorKeys, AtOnce };
+HotkeyAction ActionForHotkey(int id);  // AtOnce performs task kind id - 1
+
+// --- Tray ------------------------------------------------------------------------------------
+
+// The tip field holds 63 characters and the terminating NUL.
+inline constexpr size_t kTrayTipLength = 63;
+std::string TrayTip(const std::string& text);
+// While a task runs: the title, " | " and the time-left status line.
+std::string RunningTrayTip(const std::string& title, const std::string& timeLeftLine);
+// Odd seconds show the alternate picture.
+inline bool AlternateTrayIcon(int second) { return second % 2 != 0; }
+// The floating window's traffic light: icon 101, 102 or 103.
+inline int TrafficLightIcon(int second) { return 101 + second % 3; }
+
+// --- Uptime line -----------------------------------------------------------------------------
+
+// "System has run: " and hours:minutes:seconds since the system started, from the 32-bit
+// millisecond tick count (which starts again from 0 after about 49.7 days).
+std::string UptimeLine(std::uint32_t tickCount);
+
+// --- Auto-hide of the main window ------------------------------------------------------------
+
+enum class ScreenEdge { Top = 0, Bottom, Left, Right };
+inline constexpr int kAutoHideStrip = 50;  // twips left visible while tucked away
+
+// Where the window goes on one auto-hide tick, all in twips: tucked against the edge when
+// the pointer is outside it, fully shown at the edge when it is inside.
+Rect AutoHidePosition(Rect window, int pointerX, int pointerY, ScreenEdge edge, int screenWidth, int screenHeight);
+
+}  // namespace vlm

@@ -1,0 +1,46 @@
+#include "ui/desktop/tray_icon.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "desktop/desktop_rules.h"
+
+namespace vlm {
+
+bool TrayIcon::notify(DWORD message, UINT flags, HICON icon, const std::string* tip) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window_;
+    data.uID = 0;
+    data.uFlags = flags;
+    data.uCallbackMessage = kTrayMessage;
+    data.hIcon = icon;
+    if (tip) {
+        // The tip field of the classic record: 63 characters and the NUL.
+        const std::string text = TrayTip(*tip);
+        std::memcpy(data.szTip, text.c_str(), text.size() + 1);
+    }
+    return Shell_NotifyIconA(message, &data) != FALSE;
+}
+
+void TrayIcon::Add(HICON icon) {
+    // Adding again while it exists fails quietly; the caller sets the tip either way.
+    if (notify(NIM_ADD, NIF_MESSAGE | NIF_ICON, icon, nullptr)) shown_ = true;
+}
+
+void TrayIcon::SetTip(const std::string& text) {
+    if (shown_) notify(NIM_MODIFY, NIF_TIP, nullptr, &text);
+}
+
+void TrayIcon::SetIcon(HICON icon) {
+    if (shown_ && icon) notify(NIM_MODIFY, NIF_ICON, icon, nullptr);
+}
+
+void TrayIcon::Remove() {
+    if (!shown_) return;
+    notify(NIM_DELETE, 0, nullptr, nullptr);
+    shown_ = false;
+}
+
+}  // namespace vlm

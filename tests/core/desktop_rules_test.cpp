@@ -1,0 +1,80 @@
+#include "desktop/desktop_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace vlm {
+namespace {
+
+TEST(Hotkeys, DecodesTheSevenModifierStringsAndOff) {
+    struct Case {
+        const char* entry;
+        std::optional<Hotkey> hotkey;
+    } cases[] = {
+        {"000065", std::nullopt},
+        {"100065", Hotkey{true, false, false, 65}},
+        {"010066", Hotkey{false, true, false, 66}},
+        {"001067", Hotkey{false, false, true, 67}},
+        {"110123", Hotkey{true, true, false, 123}},
+        {"101068", Hotkey{true, false, true, 68}},
+        {"011069", Hotkey{false, true, true, 69}},
+        {"111070", Hotkey{true, true, true, 70}},
+        {"200065", std::nullopt},  // not a string the settings write
+        {"10006", std::nullopt},
+        {"100abc", std::nullopt},
+        {"100000", std::nullopt},
+        {"100300", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeHotkey(c.entry), c.hotkey) << c.entry;
+    EXPECT_EQ(ActionForHotkey(0), HotkeyAction::ToggleMainWindow);
+    EXPECT_EQ(ActionForHotkey(10), HotkeyAction::WatchCloseMonitorKeys);
+    EXPECT_EQ(ActionForHotkey(3), HotkeyAction::AtOnce);
+}
+
+TEST(Tray, TipIsCutAt63Characters) {
+    EXPECT_EQ(RunningTrayTip("Velmora", "Time left:D(0,0,1,5)"), "Velmora | Time left:D(0,0,1,5)");
+    std::string longLine(80, 'x');
+    std::string tip = RunningTrayTip("Velmora", longLine);
+    EXPECT_EQ(tip.size(), 63u);
+    EXPECT_EQ(tip.substr(0, 10), "Velmora | ");
+    EXPECT_EQ(TrayTip(std::string(63, 'y')).size(), 63u);
+    EXPECT_FALSE(AlternateTrayIcon(4));
+    EXPECT_TRUE(AlternateTrayIcon(5));
+    EXPECT_EQ(TrafficLightIcon(0), 101);
+    EXPECT_EQ(TrafficLightIcon(5), 103);
+}
+
+TEST(Uptime, HoursMinutesSecondsWithoutLeadingZeros) {
+    EXPECT_EQ(UptimeLine(0), "System has run: 0:0:0");
+    EXPECT_EQ(UptimeLine((25 * 3600 + 61) * 1000u + 999), "System has run: 25:1:1");
+    EXPECT_EQ(UptimeLine((26 * 3600 + 5 * 60 + 9) * 1000u), "System has run: 26:5:9");
+    EXPECT_EQ(UptimeLine(0xFFFFFFFFu), "System has run: 1193:2:47");
+    EXPECT_EQ(UptimeLine(0xFFFFFFFFu + 1001u), "System has run: 0:0:1");  // wrapped
+}
+
+TEST(AutoHide, TucksAwayAndComesBackAtEachEdge) {
+    const int sw = 19200, sh = 15360, w = 8400, h = 5200;
+    struct Case {
+        const char* name;
+        ScreenEdge edge;
+        Rect window;
+        int px, py;
+        Rect expected;
+    } cases[] = {
+        {"top, pointer away", ScreenEdge::Top, {3000, 4500, w, h}, 100, 100, {3000, 50 - h, w, h}},
+        {"top, pointer on the strip", ScreenEdge::Top, {3000, 50 - h, w, h}, 4000, 0, {3000, 0, w, h}},
+        {"top, clamped left", ScreenEdge::Top, {-400, 4500, w, h}, 19000, 15000, {0, 50 - h, w, h}},
+        {"top, clamped right", ScreenEdge::Top, {15000, 4500, w, h}, 100, 100, {sw - w, 50 - h, w, h}},
+        {"bottom, pointer away", ScreenEdge::Bottom, {3000, 4500, w, h}, 100, 100, {3000, sh - 50, w, h}},
+        {"bottom, pointer inside", ScreenEdge::Bottom, {3000, sh - 50, w, h}, 3000, sh - 10, {3000, sh - h, w, h}},
+        {"left, below the screen", ScreenEdge::Left, {3000, 16000, w, h}, 100, 100, {50 - w, sh - h, w, h}},
+        {"left, pointer on the edge of the strip", ScreenEdge::Left, {50 - w, 300, w, h}, 50, 300, {0, 300, w, h}},
+        {"right, pointer away, above the screen", ScreenEdge::Right, {3000, -900, w, h}, 100, 9000, {sw - 50, 0, w, h}},
+        {"right, pointer inside", ScreenEdge::Right, {sw - 50, 300, w, h}, sw - 10, 400, {sw - w, 300, w, h}},
+        {"top, shown far right comes back", ScreenEdge::Top, {sw + 10, 0, w, h}, sw + 20, 10, {sw - w, 0, w, h}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AutoHidePosition(c.window, c.px, c.py, c.edge, sw, sh), c.expected) << c.name;
+}
+
+}  // namespace
+}  // namespace vlm

@@ -1,0 +1,161 @@
+#include "execution/executor.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/win32/system_clock.h"
+#include "platform/win32/win32_system.h"
+#include "support/process.h"
+#include "support/scratch.h"
+
+namespace vlm {
+namespace {
+
+// The main window as the executor sees it, with the lists given by the test.
+class Host : public ExecutorHost, public ExecutorSources {
+public:
+    std::vector<std::string> closeItems, openItems;
+    WindowHandle MainWindowHandle() override { return 0; }
+    void PressCancel() override {}
+    void CloseMainWindow() override {}
+    void PumpMessages() override {}
+    bool LockScreenShown() override { return false; }
+    void ShowLockScreen() override {}
+    void ShowReminderPopup() override {}
+    void SynchronizeTime() override {}
+    int ShowPreTaskReminder() override { return kReminderOk; }
+    void OpenSetPassword() override {}
+    void OpenListEditor(ExecutorList) override {}
+    void OpenReminderSetup() override {}
+    bool LockPasswordSet() override { return true; }
+    int ItemCount(ExecutorList l) override { return static_cast<int>(items(l).size()); }
+    std::vector<std::string> TickedItems(ExecutorList l) override { return items(l); }
+    std::string ReminderText() override { return "x"; }
+    bool ReminderPlaysSound() override { return false; }
+    std::string ReminderSoundFile() override { return ""; }
+
+private:
+    std::vector<std::string>& items(ExecutorList l) { return l == ExecutorList::ClosePrograms ? closeItems : openItems; }
+};
+
+struct Rig {
+    SystemClock clock;
+    Win32System system{clock};
+    Host host;
+    ScriptedPrompter prompter;
+    ProgramFlags flags;
+    AppSettings settings = AppSettings::Defaults();
+    Executor executor{system, host, host, prompter, flags, settings};
+};
+
+std::string helperProgram() { return test::ThisExeFolder() + "window_program.exe"; }
+
+TEST(ExecutorWin32, ClosesAHelperWindowWithCloseOrQuit) {
+    for (bool force : {false, true}) {
+        const std::string title = force ? "Velmora helper quit" : "Velmora helper close";
+        test::Process helper(helperProgram(), title);
+        ASSERT_NE(helper.WaitForWindow(title), nullptr);
+        Rig rig;
+        rig.settings.SetFlag(SettingsFlag::ForceCloseProgram, force);
+        rig.host.closeItems = {title};
+        rig.executor.PerformTask(TaskKind::CloseProgram);
+        ASSERT_TRUE(helper.exited(10000));
+        EXPECT_EQ(helper.exitCode(), force ? 20u : 10u);
+        EXPECT_TRUE(rig.flags.ActionReturned);
+    }
+}
+
+TEST(ExecutorWin32, OnlyOneOfTwoWindowsWithTheTitleGetsTheMessage) {
+    test::Process first(helperProgram(), "Velmora twin");
+    test::Process second(helperProgram(), "Velmora twin");
+    ASSERT_NE(first.WaitForWindow("Velmora twin"), nullptr);
+    ASSERT_NE(second.WaitForWindow("Velmora twin"), nullptr);
+    Rig rig;
+    rig.host.closeItems = {"Velmora twin"};
+    rig.executor.PerformTask(TaskKind::CloseProgram);
+    bool oneEnded = false;
+    for (int i = 0; i < 100 && !oneEnded; ++i) oneEnded = first.exited(50) || second.exited(0);
+    EXPECT_TRUE(oneEnded);
+    Sleep(500);
+    EXPECT_NE(first.exited(0), second.exited(0));  // exactly one has ended
+}
+
+TEST(ExecutorWin32, EndsEveryProcessOfTheExecutableName) {
+    test::Process a(helperProgram(), "Velmora by name A");
+    test::Process b(helperProgram(), "Velmora by name B");
+    ASSERT_NE(a.WaitForWindow("Velmora by name A"), nullptr);
+    ASSERT_NE(b.WaitForWindow("Velmora by name B"), nullptr);
+    Rig rig;
+    rig.host.closeItems = {"WINDOW_PROGRAM.EXE"};  // the name is compared exactly
+    rig.executor.PerformTask(TaskKind::CloseProgram);
+    EXPECT_FALSE(a.exited(1000));
+    rig.host.closeItems = {"window_program.exe"};
+    rig.executor.PerformTask(TaskKind::CloseProgram);
+    ASSERT_TRUE(a.exited(10000));
+    ASSERT_TRUE(b.exited(10000));
+    EXPECT_EQ(a.exitCode(), 0u);  // terminated, not closed
+    EXPECT_EQ(b.exitCode(), 0u);
+}
+
+TEST(ExecutorWin32, OpensADocumentInItsFolderThroughTheHelperLibrary) {
+    const std::string folder = test::NewScratchFolder("open");
+    const std::string program = folder + "started_program.exe";
+    ASSERT_TRUE(CopyFileA((test::ThisExeFolder() + "started_program.exe").c_str(), program.c_str(), FALSE));
+    Rig rig;
+    rig.host.openItems = {program};
+    rig.executor.PerformTask(TaskKind::OpenFile);
+    std::string started;
+    for (int i = 0; i < 100 && started.empty(); ++i, Sleep(100)) started = test::ReadWholeFile(folder + "started.txt");
+    // The working folder is the file's folder, written without its trailing backslash.
+    EXPECT_EQ(started + "\\", folder);
+}
+
+TEST(ExecutorWin32, DryRunLogsEveryActionInsteadOfPerformingIt) {
+    const std::string folder = test::NewScratchFolder("dry");
+    const std::string log = folder + "dry.log";
+    SetEnvironmentVariableA("VLM_DRY_RUN", log.c_str());
+    test::Process helper(helperProgram(), "Velmora dry helper");
+    ASSERT_NE(helper.WaitForWindow("Velmora dry helper"), nullptr);
+    {
+        Rig rig;
+        ASSERT_TRUE(rig.system.DryRun());
+        rig.host.closeItems = {"Velmora dry helper", "window_program.exe"};
+        rig.host.openItems = {folder + "plan.txt"};
+        for (TaskKind k : {TaskKind::Shutdown, TaskKind::Restart, TaskKind::Logoff, TaskKind::Standby,
+                           TaskKind::Hibernate, TaskKind::CloseProgram, TaskKind::Disconnect, TaskKind::OpenFile,
+                           TaskKind::CloseMonitor})
+            rig.executor.PerformTask(k);
+        rig.system.SetLocalTime(LocalTime{2026, 12, 24, 18, 30, 5});
+    }
+    SetEnvironmentVariableA("VLM_DRY_RUN", nullptr);
+    EXPECT_FALSE(helper.exited(500));  // nothing was closed for real
+
+    // Each line: "YYYY-MM-DD hh:mm:ss " then the action.
+    std::vector<std::string> actions;
+    std::string content = test::ReadWholeFile(log);
+    for (size_t pos = 0; pos < content.size();) {
+        size_t eol = content.find("\r\n", pos);
+        ASSERT_NE(eol, std::string::npos) << "every line ends in CRLF";
+        std::string line = content.substr(pos, eol - pos);
+        ASSERT_GT(line.size(), 20u);
+        EXPECT_EQ(line[4], '-');
+        EXPECT_EQ(line[13], ':');
+        actions.push_back(line.substr(20));
+        pos = eol + 2;
+    }
+    const std::string pid = std::to_string(helper.pid());
+    EXPECT_EQ(actions, (std::vector<std::string>{
+                           "shutdown flags=13",
+                           "restart flags=6",
+                           "logoff flags=4",
+                           "standby",
+                           "hibernate",
+                           "close-window title=\"Velmora dry helper\" message=WM_CLOSE",
+                           "terminate pid=" + pid + " name=\"window_program.exe\"",
+                           "open path=\"" + folder + "plan.txt\" folder=\"" + folder.substr(0, folder.size() - 1) + "\"",
+                           "monitor-off",
+                           "set-time \"2026-12-24 18:30:05\"",
+                       }));
+}
+
+}  // namespace
+}  // namespace vlm
