@@ -239,3 +239,107 @@ TEST(MainWindow, AboutBoxIsModalAndNamesTheVersion) {
 
 }  // namespace
 }  // namespace vlm
+
+namespace vlm {
+namespace {
+
+TEST(MainWindowDesktop, HotkeysPerformAtOnceOrAskToCloseTheDialogFirst) {
+    WindowFixture f;
+    f.system.connections = {5};
+    f.settings.Hotkeys[7] = "110068";  // Ctrl+Alt+D: Disconnect
+    f.open();
+    SendMessageA(f.hwnd(), WM_HOTKEY, 7, 0);
+    EXPECT_EQ(f.system.actions, (std::vector<std::string>{"hangup handle=5"}));
+
+    f.flags.ModalDialogOpen = true;
+    SendMessageA(f.hwnd(), WM_HOTKEY, 7, 0);
+    EXPECT_EQ(f.system.actions.size(), 1u);
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text, "Please close the current window before use hotkey!");
+    f.flags.ModalDialogOpen = false;
+
+    // Hotkey 0 hides and shows the window.
+    SendMessageA(f.hwnd(), WM_HOTKEY, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(f.hwnd()));
+    SendMessageA(f.hwnd(), WM_HOTKEY, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(f.hwnd()));
+    EXPECT_FALSE(IsIconic(f.hwnd()));
+}
+
+TEST(MainWindowDesktop, CloseMonitorHotkeyWaitsForItsKeysToBeReleased) {
+    WindowFixture f;
+    f.settings.Hotkeys[10] = "110123";  // Ctrl+Alt+F12
+    f.system.keysDown = {{123, true}};
+    f.open();
+    SendMessageA(f.hwnd(), WM_HOTKEY, 10, 0);
+    test::Pump(300);
+    EXPECT_TRUE(f.system.actions.empty());
+    f.system.keysDown.clear();
+    test::Pump(300);
+    EXPECT_EQ(f.system.actions, (std::vector<std::string>{"monitor-off"}));
+}
+
+TEST(MainWindowDesktop, EndOfSessionCancelsSavesAndLetsTheSessionEnd) {
+    WindowFixture f;
+    f.open();
+    f.click("Close &monitor");
+    f.click("St&art");
+    ASSERT_TRUE(f.window->scheduler().Running());
+    HWND hwnd = f.hwnd();
+    EXPECT_EQ(SendMessageA(hwnd, WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_TRUE(f.prompter.asked.empty());  // no exit question
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(f.config.ReadConfigText("Main", "CheckBox", ""), "000000000100");
+}
+
+TEST(MainWindowDesktop, MinimisingHidesTheWindowWhenSoSet) {
+    for (bool hide : {false, true}) {
+        WindowFixture f;
+        f.settings.SetFlag(SettingsFlag::HideOnMinimize, hide);
+        f.open();
+        SendMessageA(f.hwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        test::Pump();
+        EXPECT_TRUE(IsIconic(f.hwnd()));
+        EXPECT_EQ(IsWindowVisible(f.hwnd()) != FALSE, !hide);
+    }
+}
+
+struct MenuSeen {
+    bool shown = false;
+    std::string first;
+    HMENU menu = nullptr;
+} gMenu;
+
+void CALLBACK closeMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND popup = FindWindowA("#32768", nullptr);
+    if (!popup || !IsWindowVisible(popup)) return;
+    KillTimer(nullptr, id);
+    gMenu.shown = true;
+    char text[64] = {};
+    GetMenuStringA(gMenu.menu, 0, text, sizeof text, MF_BYPOSITION);
+    gMenu.first = text;
+    test::SaveWindowBitmap(popup, test::NewScratchFolder("screens") + "tray-menu.bmp");
+    EndMenu();
+}
+
+TEST(MainWindowDesktop, TrayRightClickOpensTheMenuUnlessADialogIsOpen) {
+    WindowFixture f;
+    f.open();
+    gMenu = {};
+    gMenu.menu = f.window->trayMenu();
+    f.flags.ModalDialogOpen = true;
+    SendMessageA(f.hwnd(), WM_USER + 1, 0, WM_RBUTTONUP);
+    EXPECT_FALSE(gMenu.shown);
+    f.flags.ModalDialogOpen = false;
+    SetTimer(nullptr, 0, 200, closeMenu);
+    SendMessageA(f.hwnd(), WM_USER + 1, 0, WM_RBUTTONUP);
+    EXPECT_TRUE(gMenu.shown);
+    EXPECT_EQ(gMenu.first, "Hide main window");
+    EXPECT_EQ(GetMenuDefaultItem(gMenu.menu, FALSE, 0), static_cast<UINT>(kMenuShowHide));
+    // A double click toggles the window.
+    SendMessageA(f.hwnd(), WM_USER + 1, 0, WM_LBUTTONDBLCLK);
+    EXPECT_FALSE(IsWindowVisible(f.hwnd()));
+}
+
+}  // namespace
+}  // namespace vlm
