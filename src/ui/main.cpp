@@ -28,7 +28,12 @@ std::string commandArgument() {
         if (*line == '"') quoted = !quoted;
         else if (!quoted && (*line == ' ' || *line == '\t')) break;
     }
-    return vlm::Trim(line);
+    std::string argument = vlm::Trim(line);
+    // The argument may come quoted as one word (vlm.exe "SD 0 1,30,0"), as shells and
+    // shortcuts pass text with blanks.
+    if (argument.size() >= 2 && argument.front() == '"' && argument.back() == '"')
+        argument = vlm::Trim(argument.substr(1, argument.size() - 2));
+    return argument;
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# End-to-end tests that need the X display from outside Wine: a global hotkey pressed with
+# xdotool, and the end of the Windows session with wineboot -e.
+# Usage: desktop_test.sh <build folder>; runs under scripts/test (WINEPREFIX, DISPLAY and
+# VLM_SCRATCH_UNIX set, S: mapped to that folder).
+set -u
+BUILD=$1
+fail=0
+check() {  # check <description> <command...>
+  local what=$1; shift
+  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; fail=1; fi
+}
+install() {  # a copy of the program in its own scratch folder
+  local dir="$VLM_SCRATCH_UNIX/$1"
+  rm -rf "$dir"; mkdir -p "$dir"
+  cp "$BUILD/vlm.exe" "$BUILD/vlm.dll" "$dir/"
+  echo "$dir"
+}
+wait_for() {  # wait_for <seconds> <command...>
+  local n=$(( $1 * 10 )); shift
+  for _ in $(seq 1 "$n"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+main_window_shown() { xdotool search --name '^Velmora$' >/dev/null 2>&1; }
+ini_value() { tr -d '\r' < "$1" | sed -n "/^\[$2\]/,/^\[/p" | sed -n "s/^$3=//p" | head -n1; }
+
+# A hotkey from the configuration, pressed on the keyboard, performs its kind at once.
+dir=$(install hotkey)
+# Entry 10 (Close monitor) = Ctrl+Shift+F9; the others off.
+printf '[Settings]\r\nHotkey=000065000066000067000068000069000070000071000072000073000074101120000076000077\r\n' > "$dir/vlm.ini"
+VLM_DRY_RUN='S:\hotkey\dry.log' wine "$dir/vlm.exe" >/dev/null 2>&1 &
+app=$!
+check "hotkey: main window shown" wait_for 20 main_window_shown
+sleep 1  # the hotkeys are registered just after the window shows
+desktop=$(xdotool search --name 'Wine desktop' | head -n1)
+xdotool key --window "$desktop" ctrl+shift+F9
+check "hotkey: monitor-off logged after the keys were released" wait_for 10 grep -q ' monitor-off' "$dir/dry.log"
+wine taskkill /im vlm.exe >/dev/null 2>&1
+wait_for 10 bash -c "! kill -0 $app 2>/dev/null"
+
+# The end of the session while a countdown runs: cancelled, [Main] saved, no question.
+dir=$(install session)
+VLM_DRY_RUN='S:\session\dry.log' wine "$dir/vlm.exe" "CM 0 0,5,0" >/dev/null 2>&1 &
+app=$!
+check "session: main window shown" wait_for 20 main_window_shown
+sleep 1
+wineboot -e >/dev/null 2>&1
+check "session: the program ended" wait_for 20 bash -c "! kill -0 $app 2>/dev/null"
+check "session: [Main] CheckBox saved" test "$(ini_value "$dir/vlm.ini" Main CheckBox)" = 000000000100
+check "session: [Main] ComboBox saved" test "$(ini_value "$dir/vlm.ini" Main ComboBox)" = 0000050000005900000000
+check "session: nothing was performed" test ! -s "$dir/dry.log"
+exit $fail
