@@ -7,6 +7,7 @@
 // Output lines (stdout, flushed once a second):
 //   R <index> <type> <physical address length> <description>   the interface table
 //   S <second> <cpu %> <download KB> <upload KB> <loopback download KB> <loopback upload KB>
+//     <milliseconds since the start at the processor reading>
 //   B, C <the "cpu" line of /proc/stat> read just before and just after the processor probe
 //   E, D <the interface lines of /proc/net/dev> read just before and just after the network
 //        probes
@@ -121,7 +122,9 @@ int main(int argc, char** argv) {
         // Each probe between two reads of its kernel counters: a busy machine can delay
         // any step, and the pair shows how far apart the reads were.
         const std::string statBefore = procStat(proc);
+        QueryPerformanceCounter(&now);
         const int usage = cpu.ReadCpuUsage();
+        const double atMs = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart;
         const std::string statAfter = procStat(proc);
         const std::vector<std::string> devBefore = procNetDev(proc);
         double up = 0, loopbackUp = 0;
@@ -131,8 +134,8 @@ int main(int argc, char** argv) {
         std::printf("B %s\nC %s\n", statBefore.c_str(), statAfter.c_str());
         for (const auto& line : devBefore) std::printf("E %s\n", line.c_str());
         for (const auto& line : devAfter) std::printf("D %s\n", line.c_str());
-        std::printf("S %d %d %s %s %s %s\n", i, usage, text(down).c_str(), text(up).c_str(), text(loopbackDown).c_str(),
-                    text(loopbackUp).c_str());
+        std::printf("S %d %d %s %s %s %s %.3f\n", i, usage, text(down).c_str(), text(up).c_str(),
+                    text(loopbackDown).c_str(), text(loopbackUp).c_str(), atMs);
         std::fflush(stdout);
     }
     return 0;
