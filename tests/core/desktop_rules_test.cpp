@@ -43,6 +43,25 @@ TEST(Tray, TipIsCutAt63Characters) {
     EXPECT_EQ(TrafficLightIcon(5), 103);
 }
 
+TEST(Tray, PerSecondUpdateFollowsTheSettings) {
+    using I = TrayTick::Icon;
+    struct Case {
+        bool floating, lightMode, tray, animation;
+        int second;
+        TrayTick expected;
+    } cases[] = {
+        {true, true, true, true, 7, {102, "Velmora | Time left:x", I::Alternate}},
+        {true, true, true, true, 8, {103, "Velmora | Time left:x", I::Program}},
+        {true, false, true, false, 7, {std::nullopt, "Velmora | Time left:x", I::Unchanged}},
+        {false, true, false, true, 7, {std::nullopt, std::nullopt, I::Unchanged}},
+        {true, true, false, true, 9, {101, std::nullopt, I::Unchanged}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecideTrayTick(c.floating, c.lightMode, c.tray, c.animation, c.second, "Velmora", "Time left:x"),
+                  c.expected)
+            << c.second;
+}
+
 TEST(Uptime, HoursMinutesSecondsWithoutLeadingZeros) {
     EXPECT_EQ(UptimeLine(0), "System has run: 0:0:0");
     EXPECT_EQ(UptimeLine((25 * 3600 + 61) * 1000u + 999), "System has run: 25:1:1");

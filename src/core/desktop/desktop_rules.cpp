@@ -30,6 +30,16 @@ std::string RunningTrayTip(const std::string& title, const std::string& timeLeft
     return TrayTip(title + LoadText(118) + timeLeftLine);
 }
 
+TrayTick DecideTrayTick(bool floatingEnabled, bool trafficLightMode, bool trayIcon, bool trayAnimation, int second,
+                        const std::string& title, const std::string& timeLeftLine) {
+    TrayTick t;
+    if (floatingEnabled && trafficLightMode) t.trafficLight = TrafficLightIcon(second);
+    if (!trayIcon) return t;
+    t.tip = RunningTrayTip(title, timeLeftLine);
+    if (trayAnimation) t.icon = AlternateTrayIcon(second) ? TrayTick::Icon::Alternate : TrayTick::Icon::Program;
+    return t;
+}
+
 std::string UptimeLine(std::uint32_t tickCount) {
     const std::uint32_t t = tickCount / 1000;
     return LoadText(161) + std::to_string(t / 3600) + ":" + std::to_string(t / 60 % 60) + ":" + std::to_string(t % 60);

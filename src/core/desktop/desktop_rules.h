@@ -38,6 +38,16 @@ inline bool AlternateTrayIcon(int second) { return second % 2 != 0; }
 // The floating window's traffic light: icon 101, 102 or 103.
 inline int TrafficLightIcon(int second) { return 101 + second % 3; }
 
+// What the per-second update while a task runs sends to the floating window and the tray.
+struct TrayTick {
+    std::optional<int> trafficLight;  // icon 101-103 for the floating window
+    std::optional<std::string> tip;
+    enum class Icon { Unchanged, Program, Alternate } icon = Icon::Unchanged;
+    friend bool operator==(const TrayTick&, const TrayTick&) = default;
+};
+TrayTick DecideTrayTick(bool floatingEnabled, bool trafficLightMode, bool trayIcon, bool trayAnimation, int second,
+                        const std::string& title, const std::string& timeLeftLine);
+
 // --- Uptime line -----------------------------------------------------------------------------
 
 // "System has run: " and hours:minutes:seconds since the system started, from the 32-bit

@@ -43,6 +43,7 @@ public:
     virtual bool FloatingVisible() { return false; }
     virtual void CloseFloating() {}
     // While a task runs, the floating window's traffic light shows icon 101-103.
+    virtual bool FloatingShowsTrafficLight() { return false; }
     virtual void SetTrafficLight(int iconId) {}
     virtual bool FloatingOnTop() { return false; }
     virtual void SetFloatingTopmost(bool onTop) {}

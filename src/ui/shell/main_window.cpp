@@ -545,15 +545,17 @@ void MainWindow::PressStart() { model_->Start(); }
 void MainWindow::PressCancel() { model_->Cancel(); }
 void MainWindow::CloseMainWindow() { Exit(); }
 void MainWindow::PerSecondTrayUpdate() {
-    const int second = deps_.clock.Local().second;
-    if (menu_.FloatingChecked()) deps_.companions.SetTrafficLight(TrafficLightIcon(second));
-    if (!deps_.settings.Flag(SettingsFlag::TrayIcon)) return;
     char timeLeft[256] = {};
     GetWindowTextA(item(kStatus + 2), timeLeft, sizeof timeLeft);
-    tray_.SetTip(RunningTrayTip(VLM_PRODUCT_NAME, timeLeft));
-    if (!deps_.settings.Flag(SettingsFlag::TrayAnimation)) return;
-    HICON alternate = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TRAY_ALTERNATE));
-    tray_.SetIcon(AlternateTrayIcon(second) ? alternate : programIcon());
+    const TrayTick tick = DecideTrayTick(menu_.FloatingChecked(), deps_.companions.FloatingShowsTrafficLight(),
+                                         deps_.settings.Flag(SettingsFlag::TrayIcon),
+                                         deps_.settings.Flag(SettingsFlag::TrayAnimation), deps_.clock.Local().second,
+                                         VLM_PRODUCT_NAME, timeLeft);
+    if (tick.trafficLight) deps_.companions.SetTrafficLight(*tick.trafficLight);
+    if (tick.tip) tray_.SetTip(*tick.tip);
+    if (tick.icon == TrayTick::Icon::Program) tray_.SetIcon(programIcon());
+    if (tick.icon == TrayTick::Icon::Alternate)
+        tray_.SetIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TRAY_ALTERNATE)));
 }
 
 void MainWindow::WriteRunningStatus() {
