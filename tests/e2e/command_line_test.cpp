@@ -6,12 +6,6 @@
 namespace vlm {
 namespace {
 
-std::string readIni(const std::string& path, const char* section, const char* key) {
-    char buffer[1024];
-    GetPrivateProfileStringA(section, key, "<missing>", buffer, sizeof buffer, path.c_str());
-    return buffer;
-}
-
 // Waits until the file holds the text; returns the file's content.
 std::string waitForText(const std::string& path, const std::string& text, DWORD timeoutMs) {
     std::string content;
@@ -38,8 +32,8 @@ TEST(CommandLine, CountdownFromTheCommandLinePerformsItsTaskInADryRun) {
     PostMessageA(main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(vlm.exited(10000));
     const std::string ini = folder + "vlm.ini";
-    EXPECT_EQ(readIni(ini, "Main", "CheckBox"), "000000000100");
-    EXPECT_EQ(readIni(ini, "Main", "ComboBox"), "0000000200005900000000");
+    EXPECT_EQ(test::ReadIni(ini, "Main", "CheckBox"), "000000000100");
+    EXPECT_EQ(test::ReadIni(ini, "Main", "ComboBox"), "0000000200005900000000");
 }
 
 TEST(CommandLine, ClosingWhileACountdownRunsAsksAndSavesTheChoice) {
@@ -53,8 +47,8 @@ TEST(CommandLine, ClosingWhileACountdownRunsAsksAndSavesTheChoice) {
     PostMessageA(question, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(vlm.exited(10000));
     const std::string ini = folder + "vlm.ini";
-    EXPECT_EQ(readIni(ini, "Main", "CheckBox"), "100000000000");
-    EXPECT_EQ(readIni(ini, "Main", "ComboBox"), "0000003000005900000000");
+    EXPECT_EQ(test::ReadIni(ini, "Main", "CheckBox"), "100000000000");
+    EXPECT_EQ(test::ReadIni(ini, "Main", "ComboBox"), "0000003000005900000000");
     EXPECT_FALSE(test::FileExists(folder + "dry.log"));  // nothing was performed
 }
 
@@ -66,8 +60,8 @@ TEST(CommandLine, AtOnceShutdownClosesTheProgramFirstAndKeepsTheSavedChoice) {
     test::Process vlm(test::InstallProgram(folder), "sd", {"VLM_DRY_RUN=" + log});
     ASSERT_TRUE(vlm.exited(20000));
     EXPECT_NE(test::ReadWholeFile(log).find(" shutdown flags=13\r\n"), std::string::npos);
-    EXPECT_EQ(readIni(ini, "Main", "CheckBox"), "000000000010");
-    EXPECT_NE(readIni(ini, "Main", "Left"), "<missing>");
+    EXPECT_EQ(test::ReadIni(ini, "Main", "CheckBox"), "000000000010");
+    EXPECT_NE(test::ReadIni(ini, "Main", "Left"), "<missing>");
 }
 
 }  // namespace

@@ -6,12 +6,6 @@
 namespace vlm {
 namespace {
 
-std::string readIni(const std::string& path, const char* section, const char* key) {
-    char buffer[1024];
-    GetPrivateProfileStringA(section, key, "<missing>", buffer, sizeof buffer, path.c_str());
-    return buffer;
-}
-
 TEST(Startup, WritesTheNoteAtOnceAndMainAtExit) {
     std::string folder = test::NewScratchFolder("start");
     test::Process vlm(test::InstallProgram(folder), "");
@@ -19,13 +13,13 @@ TEST(Startup, WritesTheNoteAtOnceAndMainAtExit) {
     HWND main = vlm.WaitForWindow("Velmora");
     ASSERT_NE(main, nullptr);
     const std::string ini = folder + "vlm.ini";
-    EXPECT_EQ(readIni(ini, "Note", "Note").substr(0, 45), "This file is the configuration file of Velmor");
-    EXPECT_EQ(readIni(ini, "Main", "Left"), "<missing>");
+    EXPECT_EQ(test::ReadIni(ini, "Note", "Note").substr(0, 45), "This file is the configuration file of Velmor");
+    EXPECT_EQ(test::ReadIni(ini, "Main", "Left"), "<missing>");
     PostMessageA(main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(vlm.exited(10000));
     EXPECT_EQ(vlm.exitCode(), 0u);
-    EXPECT_EQ(readIni(ini, "Main", "ComboBox"), "0000005900005900000000");
-    EXPECT_NE(readIni(ini, "Main", "Left"), "<missing>");
+    EXPECT_EQ(test::ReadIni(ini, "Main", "ComboBox"), "0000005900005900000000");
+    EXPECT_NE(test::ReadIni(ini, "Main", "Left"), "<missing>");
 }
 
 TEST(Startup, AnotherExecutableNameUsesItsOwnConfigFile) {

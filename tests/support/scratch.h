@@ -43,4 +43,11 @@ inline void WriteWholeFile(const std::string& path, const std::string& data) {
     CloseHandle(f);
 }
 
+// A value of an INI file as the profile functions read it; "<missing>" when absent.
+inline std::string ReadIni(const std::string& path, const char* section, const char* key) {
+    char buffer[1024];
+    GetPrivateProfileStringA(section, key, "<missing>", buffer, sizeof buffer, path.c_str());
+    return buffer;
+}
+
 }  // namespace vlm::test
