@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/errors.h"
 #include "common/text_util.h"
 #include "shell/config_store.h"
 #include "shell/text_table.h"
@@ -95,6 +96,15 @@ void StoreMonitorSettings(ConfigFile& cfg, Prompter& prompter, MonitorSettings& 
     WritePacked(cfg, comboKey(s.kind), s.positions);
 }
 
+namespace {
+// A threshold that is not a whole number counts as 0; the error is reported and Start goes on.
+long long thresholdOf(const std::string& text) {
+    if (auto v = ParseWholeInt(text)) return *v;
+    ReportError("Type mismatch: the threshold \"" + text + "\" is not a whole number.");
+    return 0;
+}
+}  // namespace
+
 MonitorStart MonitorStartValues(const MonitorSettings& s) {
     MonitorStart m;
     m.spanHours = s.positions[0];
@@ -103,7 +113,7 @@ MonitorStart MonitorStartValues(const MonitorSettings& s) {
     switch (s.kind) {
         case ScheduleKind::MonitorMemory:
             m.params.Comparison = s.positions[3];
-            m.params.Threshold = ParseWholeInt(s.threshold.text).value_or(0);
+            m.params.Threshold = thresholdOf(s.threshold.text);
             break;
         case ScheduleKind::MonitorCpu:
             m.params.Comparison = s.positions[3];
@@ -112,7 +122,7 @@ MonitorStart MonitorStartValues(const MonitorSettings& s) {
         case ScheduleKind::MonitorNetwork:
             m.params.Direction = s.positions[3];
             m.params.Comparison = s.positions[4];
-            m.params.Threshold = ParseWholeInt(s.threshold.text).value_or(0);
+            m.params.Threshold = thresholdOf(s.threshold.text);
             break;
         default:
             m.params.ProgramState = s.positions[3];

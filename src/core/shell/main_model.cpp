@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/text_util.h"
 #include "editors/monitor_settings.h"
+#include "probes/idle_time.h"
 #include "shell/config_store.h"
 #include "shell/text_table.h"
 
@@ -46,7 +47,27 @@ MainModel::MainModel(Scheduler& scheduler, Executor& executor, MainView& view, P
                      ConfigFile& config, System& system, Clock& clock, ProgramFlags& flags,
                      const AppSettings& settings)
     : scheduler_(scheduler), executor_(executor), view_(view), prompter_(prompter), config_(config),
-      system_(system), clock_(clock), flags_(flags), settings_(settings) {}
+      system_(system), clock_(clock), flags_(flags), settings_(settings), cpu_(system), net_(system),
+      monitor_(scheduler, system, cpu_, net_) {
+    idleFactory_ = [this] { return std::make_unique<ClassGetIdleTime>(system_, clock_); };
+    scheduler_.SetMonitorCondition(&monitor_);
+}
+
+void MainModel::showLines(const StatusLines& lines) {
+    for (int i = 0; i < kStatusLineCount; ++i)
+        if (lines[i]) view_.SetStatusLine(i, *lines[i]);
+}
+
+StatusLines MainModel::LiveStatus() {
+    StatusLines lines;
+    RunStep([&] { lines = LiveStatusLines(scheduler_.kind, {system_, cpu_, net_, idleProbe_.get()}, separator_); });
+    return lines;
+}
+
+StatusLines MainModel::RunningStatus() {
+    if (TimerFor(scheduler_.kind) != EvaluationTimer::TmrTask) return MultiRunningTickLines(scheduler_.counters);
+    return RunningStatusLines(scheduler_.kind, scheduler_.counters, monitor_.Reading(), separator_);
+}
 
 void MainModel::SetIdleProbeFactory(std::function<std::unique_ptr<IdleProbe>()> factory) {
     idleFactory_ = std::move(factory);
@@ -81,15 +102,11 @@ void MainModel::SaveMain() {
     });
 }
 
-void MainModel::resetStatusLines() {
-    for (int i = 0; i < 4; ++i) view_.SetStatusLine(i, LoadText(269 + i));
-}
-
 void MainModel::SelectScheduleKind(ScheduleKind kind) {
     scheduler_.kind = kind;
     scheduler_.fields.Set(ScheduleField::Kind, static_cast<int>(kind));
     view_.ApplyPanel(PanelFor(kind));
-    resetStatusLines();
+    showLines(SelectedKindLines());
     if (kind == ScheduleKind::Idle && idleFactory_) {
         idleProbe_ = idleFactory_();
     } else if (kind != ScheduleKind::Idle) {
@@ -176,10 +193,7 @@ bool MainModel::Start() {
 
     view_.SetStatusTimer(false);
     scheduler_.BeginRun(params, span);
-    if (kind == ScheduleKind::MultiRunningGeneral) {
-        view_.SetStatusLine(2, LoadText(271) + LoadText(273));
-        view_.SetStatusLine(3, LoadText(272) + LoadText(273));
-    }
+    if (kind == ScheduleKind::MultiRunningGeneral) showLines(MultiRunningStartLines());
     view_.ApplyControlStates(ControlStatesFor(true, kind));
     view_.SyncEvaluationTimers();
     return true;

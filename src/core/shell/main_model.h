@@ -14,6 +14,10 @@
 #include "platform/config_file.h"
 #include "platform/prompter.h"
 #include "platform/system.h"
+#include "probes/cpu_usage.h"
+#include "probes/net_throughput.h"
+#include "probes/resource_monitors.h"
+#include "probes/status_lines.h"
 #include "scheduling/scheduler.h"
 #include "shell/app_settings.h"
 #include "shell/command_line.h"
@@ -52,7 +56,7 @@ public:
     // Cbo(list) to that position.
     virtual void SetListPosition(int list, int position) = 0;
     virtual void SetStatusTimer(bool on) = 0;  // TmrStat
-    virtual void UpdateLiveStatus() = 0;       // the status lines at once
+    virtual void UpdateLiveStatus() = 0;       // the status lines at once (LiveStatus)
     virtual void SyncEvaluationTimers() = 0;
     virtual void ResetTray() = 0;  // tip and icon back to the window's
     // "Release part of ph&ysical memory" under way: window disabled, caption text 267.
@@ -99,6 +103,12 @@ public:
     // Carries out the command line; returns false when there was none.
     bool RunCommandLine(const std::string& argument);
 
+    // The status lines: live figures of the selected kind while nothing runs (each TmrStat
+    // tick), elapsed and remaining time while a schedule runs (each evaluated second).
+    void SetThousandsSeparator(std::string separator) { separator_ = std::move(separator); }
+    StatusLines LiveStatus();
+    StatusLines RunningStatus();
+
     ScheduleKind Kind() const { return scheduler_.kind; }
     const ScheduleFields& Fields() const { return scheduler_.fields; }
     const TaskSelection& Selection() const { return scheduler_.selection; }
@@ -109,7 +119,7 @@ private:
     void applyTaskFields(ScheduleKind kind, const std::vector<std::string>& fields);
     void applyGridCommand(const std::vector<std::string>& fields);
     void applyMonitorCommand(ScheduleKind kind, const std::vector<std::string>& fields);
-    void resetStatusLines();
+    void showLines(const StatusLines& lines);
 
     Scheduler& scheduler_;
     Executor& executor_;
@@ -123,6 +133,11 @@ private:
     std::function<std::unique_ptr<IdleProbe>()> idleFactory_;
     std::unique_ptr<IdleProbe> idleProbe_;
     std::vector<char> cdDrives_;
+    // The processor and network probes keep their previous readings for the whole run.
+    CpuUsage cpu_;
+    ClassGetNet net_;
+    ResourceMonitor monitor_;
+    std::string separator_ = ",";
 };
 
 }  // namespace vlm

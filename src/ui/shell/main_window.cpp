@@ -53,7 +53,7 @@ struct ButtonDef {
     int id;
     const char* caption;
 };
-// Two columns of five, in reading order.
+// Two rows of five, in reading order.
 const ButtonDef kButtons[] = {
     {kBtnStart, "St&art"},        {kBtnCancel, "C&ancel"},  {kBtnExit, "E&xit"},     {kBtnHelp, "He&lp..."},
     {kBtnAbout, "About&..."},     {kBtnFloating, "Floating &window"}, {kBtnOpenCd, "&Open"}, {kBtnCloseCd, "&Close"},
@@ -61,7 +61,7 @@ const ButtonDef kButtons[] = {
 };
 
 // Layout at 96 DPI (pixels of the client area).
-constexpr int kClientWidth = 560, kClientHeight = 346;
+constexpr int kClientWidth = 560, kClientHeight = 412;
 constexpr int kComboDrop = 220;
 
 HWND makeControl(HWND parent, const char* cls, const char* text, DWORD style, int id, DWORD exStyle = 0) {
@@ -101,6 +101,9 @@ bool MainWindow::Create(const std::string& commandLine) {
     SetTimer(hwnd_, kTmrTitle, 100, nullptr);
 
     // Start-up, in order.
+    char separator[8] = ",";
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, sizeof separator);
+    model_->SetThousandsSeparator(separator);
     dpi_ = WindowDpi(hwnd_);
     createControls();
     applyFont();
@@ -181,31 +184,32 @@ void MainWindow::layout() {
     auto place = [&](int id, int x, int y, int w, int h) {
         MoveWindow(item(id), Scale(x, dpi_), Scale(y, dpi_), Scale(w, dpi_), Scale(h, dpi_), FALSE);
     };
-    // Left column: schedule kind, its panel, memory release, status lines.
+    // Top left: the schedule kind, its panel and the memory release.
     place(kFrameType, 10, 6, 290, 52);
     place(kCbo + 0, 22, 26, 266, kComboDrop);
-    place(kFramePanel, 10, 64, 290, 118);
+    place(kFramePanel, 10, 64, 290, 104);
     for (int group = 0; group < 2; ++group) {  // countdown and idle lists share their places
         for (int i = 0; i < 3; ++i) {
-            place(kCbo + 1 + group * 3 + i, 22 + i * 91, 104, 84, kComboDrop);
-            if (group == 0) place(kLabel + i, 22 + i * 91, 86, 84, 16);
+            place(kCbo + 1 + group * 3 + i, 22 + i * 91, 102, 84, kComboDrop);
+            if (group == 0) place(kLabel + i, 22 + i * 91, 84, 84, 16);
         }
     }
     for (int i = 0; i < 4; ++i) {
-        place(kLabel + 3 + i, 22 + i * 67, 86, 62, 16);
-        place(kCbo + 7 + i, 22 + i * 67, 104, 62, kComboDrop);
+        place(kLabel + 3 + i, 22 + i * 67, 84, 62, 16);
+        place(kCbo + 7 + i, 22 + i * 67, 102, 62, kComboDrop);
     }
-    place(kBtnNow, 22, 142, 170, 28);
+    place(kBtnNow, 22, 132, 170, 28);
     place(kBtnPanelSettings, 22, 90, 130, 28);
-    place(kBtnRelease, 10, 188, 290, 28);
-    for (int i = 0; i < 5; ++i) place(kStatus + i, 10, 222 + i * 24, 290, 22);
-    // Right column: the task kinds, then the buttons.
-    place(kFrameTasks, 312, 6, 238, 176);
+    place(kBtnRelease, 10, 174, 290, 28);
+    // Top right: the task kinds.
+    place(kFrameTasks, 312, 6, 238, 196);
     for (int k = 0; k < kTaskKindCount; ++k) {
         const bool right = k >= 6;
-        place(kChk + k, right ? 422 : 324, 26 + (k % 6) * 25, right ? 124 : 96, 22);
+        place(kChk + k, right ? 422 : 324, 28 + (k % 6) * 28, right ? 124 : 96, 22);
     }
-    for (int i = 0; i < 10; ++i) place(kButtons[i].id, 312 + (i % 2) * 122, 188 + (i / 2) * 30, 116, 28);
+    // Below: the buttons in two rows of five, then the status lines across the window.
+    for (int i = 0; i < 10; ++i) place(kButtons[i].id, 10 + (i % 5) * 109, 212 + (i / 5) * 32, 103, 28);
+    for (int i = 0; i < 5; ++i) place(kStatus + i, 10, 284 + i * 24, 540, 22);
 
     RECT r{0, 0, Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_)};
     AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
@@ -516,7 +520,7 @@ void MainWindow::SetStatusTimer(bool on) {
         KillTimer(hwnd_, kTmrStat);
 }
 
-void MainWindow::UpdateLiveStatus() {}
+void MainWindow::UpdateLiveStatus() { showLines(model_->LiveStatus()); }
 
 void MainWindow::SyncEvaluationTimers() {
     if (timers_) timers_->Sync();
@@ -558,15 +562,11 @@ void MainWindow::PerSecondTrayUpdate() {
         tray_.SetIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TRAY_ALTERNATE)));
 }
 
-void MainWindow::WriteRunningStatus() {
-    const RunCounters& c = scheduler_->counters;
-    auto dhms = [](int d, int h, int m, int s) {
-        return "D(" + std::to_string(d) + "," + std::to_string(h) + "," + std::to_string(m) + "," + std::to_string(s) + ")";
-    };
-    SetStatusLine(0, LoadText(269) + dhms(c.ElapsedDays, c.ElapsedHours, c.ElapsedMinutes, c.ElapsedSeconds));
-    SetStatusLine(1, LoadText(270) + std::to_string(c.ElapsedTotal));
-    SetStatusLine(2, LoadText(271) + dhms(c.LeftDays, c.LeftHours, c.LeftMinutes, c.LeftSeconds));
-    SetStatusLine(3, LoadText(272) + std::to_string(c.LeftTotal));
+void MainWindow::WriteRunningStatus() { showLines(model_->RunningStatus()); }
+
+void MainWindow::showLines(const StatusLines& lines) {
+    for (int i = 0; i < kStatusLineCount; ++i)
+        if (lines[i]) SetStatusLine(i, *lines[i]);
 }
 
 int MainWindow::ShowPreTaskReminder() { return deps_.companions.ShowPreTaskReminder(hwnd_); }

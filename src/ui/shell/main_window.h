@@ -121,6 +121,7 @@ private:
     void runModal(const std::function<void()>& open);
     void showAbout();
     void popupCdMenu(bool open);
+    void showLines(const StatusLines& lines);
     void onHotkey(int id);
     void onTrayMessage(UINT mouseMessage);
     void onTimer(UINT_PTR id);
