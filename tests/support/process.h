@@ -97,11 +97,49 @@ private:
     bool ok_ = false;
 };
 
+// The child window of a top-level window whose text equals caption (a button, a label).
+inline HWND ChildByText(HWND parent, const std::string& caption) {
+    struct Search {
+        const std::string* caption;
+        HWND found;
+    } search{&caption, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            char text[512];
+            GetWindowTextA(w, text, sizeof text);
+            if (*s->caption == text) {
+                s->found = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Clicks a button of another process's window, as a user would.
+inline bool ClickButton(HWND window, const std::string& caption) {
+    HWND button = ChildByText(window, caption);
+    if (!button) return false;
+    PostMessageA(button, BM_CLICK, 0, 0);
+    return true;
+}
+
+// The text of a message box (its static control 0xFFFF).
+inline std::string MessageBoxText(HWND box) {
+    char text[1024] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    return text;
+}
+
 // A copy of the built program in its own folder, so that its INI and list files are the
 // test's own.
 inline std::string InstallProgram(const std::string& folder, const std::string& name = "vlm.exe") {
     std::string target = folder + name;
     CopyFileA(BuiltProgram().c_str(), target.c_str(), FALSE);
+    CopyFileA(BuiltProgram("vlm.dll").c_str(), (folder + "vlm.dll").c_str(), FALSE);
     return target;
 }
 
