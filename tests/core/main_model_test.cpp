@@ -135,8 +135,9 @@ TEST(CommandLine, ParsesTheWholeGrammar) {
             EXPECT_EQ(cmd.scheduleDigit, c.digit) << c.arg;
             EXPECT_EQ(cmd.fieldText, c.fields) << c.arg;
         }
-        if (c.type == CommandLine::Type::OpenCd || c.type == CommandLine::Type::CloseCd)
+        if (c.type == CommandLine::Type::OpenCd || c.type == CommandLine::Type::CloseCd) {
             EXPECT_EQ(cmd.drives, c.drives) << c.arg;
+        }
     }
     EXPECT_EQ(ParseCommandLine("sd").kind, T::Shutdown);
     EXPECT_EQ(ParseCommandLine(" ts ").kind, T::TimeSync);
@@ -330,6 +331,22 @@ TEST(MainModel, CountdownStartedFiresAndReturnsToIdle) {
     EXPECT_EQ(w.system.actions, (std::vector<std::string>{"monitor-off"}));
     EXPECT_FALSE(w.model->Running());
     EXPECT_TRUE(w.window.states.start);
+}
+
+TEST(MainModel, RightClickEditors) {
+    using E = RightClickEditor;
+    struct Case {
+        T kind;
+        bool ctrl, shift, alt;
+        E editor;
+    } cases[] = {
+        {T::Lock, false, false, false, E::LockPictures},  {T::Lock, true, false, false, E::SetPassword},
+        {T::Lock, true, true, false, E::LockPictures},    {T::Lock, true, false, true, E::LockPictures},
+        {T::CloseProgram, true, false, false, E::ClosePrograms}, {T::OpenFile, false, false, false, E::OpenFiles},
+        {T::Reminder, true, false, false, E::ReminderSetup}, {T::TimeSync, false, false, false, E::TimeSync},
+        {T::Shutdown, false, false, false, E::None},      {T::CloseMonitor, true, false, false, E::None},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EditorForRightClick(c.kind, c.ctrl, c.shift, c.alt), c.editor) << TaskCode(c.kind);
 }
 
 TEST(MainModel, PanelFollowsTheKind) {

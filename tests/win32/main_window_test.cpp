@@ -343,3 +343,28 @@ TEST(MainWindowDesktop, TrayRightClickOpensTheMenuUnlessADialogIsOpen) {
 
 }  // namespace
 }  // namespace vlm
+
+namespace vlm {
+namespace {
+
+TEST(MainWindow, AnimatedStartPullsAHalfHiddenWindowOnScreenAndSavesThatPosition) {
+    WindowFixture f;
+    f.settings.SetFlag(SettingsFlag::AnimateStartExit, true);
+    WriteInt(f.config, ConfigKey::MainLeft, -3000);  // half off the left edge
+    WriteInt(f.config, ConfigKey::MainTop, 600);
+    f.open();
+    RECT r;
+    GetWindowRect(f.hwnd(), &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_TRUE(IsWindowVisible(f.hwnd()));
+    EXPECT_TRUE(IsWindowEnabled(f.hwnd()));
+    const int width = r.right - r.left;
+    HWND hwnd = f.hwnd();
+    SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(f.config.ReadConfigInt("Main", "Left", -1), 0);
+    EXPECT_GT(width, 300);
+}
+
+}  // namespace
+}  // namespace vlm

@@ -27,6 +27,18 @@ PanelState PanelFor(ScheduleKind kind) {
     return p;
 }
 
+RightClickEditor EditorForRightClick(TaskKind kind, bool ctrl, bool shift, bool alt) {
+    switch (kind) {
+        case TaskKind::Lock:
+            return ctrl && !shift && !alt ? RightClickEditor::SetPassword : RightClickEditor::LockPictures;
+        case TaskKind::CloseProgram: return RightClickEditor::ClosePrograms;
+        case TaskKind::OpenFile: return RightClickEditor::OpenFiles;
+        case TaskKind::Reminder: return RightClickEditor::ReminderSetup;
+        case TaskKind::TimeSync: return RightClickEditor::TimeSync;
+        default: return RightClickEditor::None;
+    }
+}
+
 ControlStates ControlStatesFor(bool running, ScheduleKind kind) {
     ControlStates s;
     if (!running) {

@@ -45,6 +45,11 @@ struct ControlStates {
 };
 ControlStates ControlStatesFor(bool running, ScheduleKind kind);
 
+// The editor a right click on a task check box opens; Ctrl on its own turns the lock
+// box's editor into the set-password dialog.
+enum class RightClickEditor { None, LockPictures, SetPassword, ClosePrograms, OpenFiles, ReminderSetup, TimeSync };
+RightClickEditor EditorForRightClick(TaskKind kind, bool ctrl, bool shift, bool alt);
+
 class MainView {
 public:
     virtual ~MainView() = default;

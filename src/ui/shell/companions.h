@@ -16,6 +16,19 @@ class Companions {
 public:
     virtual ~Companions() = default;
 
+    // Start-up: the log-on prompt when start-up protection is on; false ends the program
+    // before the main window shows. promptShown tells whether it was asked.
+    virtual bool LogOnAtStartup(bool& promptShown) {
+        promptShown = false;
+        return true;
+    }
+    // Start-up: the stored lock password into memory.
+    virtual void LoadPasswords() {}
+    // Start-up: the floating window, from its own settings; shown when enabled.
+    virtual void CreateFloatingWindow(HWND owner) {}
+    // Exit: every other window of the program closed, the most recently opened first.
+    virtual void CloseOtherWindows() {}
+
     // frmTx: modal; answers kReminderOk when it runs out by itself.
     virtual int ShowPreTaskReminder(HWND owner) { return kReminderOk; }
     // frmLock

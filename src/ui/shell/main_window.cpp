@@ -104,6 +104,12 @@ bool MainWindow::Create(const std::string& commandLine) {
     char separator[8] = ",";
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, sizeof separator);
     model_->SetThousandsSeparator(separator);
+    bool promptShown = false;
+    if (!deps_.companions.LogOnAtStartup(promptShown)) {
+        DestroyWindow(hwnd_);
+        return false;
+    }
+    if (promptShown) deps_.settings.SetFlag(SettingsFlag::PasswordAtStartup, true);
     dpi_ = WindowDpi(hwnd_);
     createControls();
     applyFont();
@@ -116,7 +122,9 @@ bool MainWindow::Create(const std::string& commandLine) {
     });
     RunStep([&] { WriteNote(deps_.config); });
     RunStep([&] { placeAtStoredPosition(); });
+    RunStep([&] { deps_.companions.LoadPasswords(); });
     RunStep([&] { model_->LoadMain(); });
+    RunStep([&] { deps_.companions.CreateFloatingWindow(hwnd_); });
     menu_.SetFloatingChecked(deps_.companions.FloatingExists() && deps_.companions.FloatingVisible());
     showAtStartup();
     SetFocus(item(kBtnStart));
@@ -391,19 +399,16 @@ void MainWindow::popupCdMenu(bool open) {
 }
 
 void MainWindow::onTaskBoxRightClick(TaskKind kind) {
-    // Only Ctrl on its own selects the Ctrl editor.
-    const bool ctrlOnly = (GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_SHIFT) & 0x8000) &&
-                          !(GetKeyState(VK_MENU) & 0x8000);
+    auto down = [](int vk) { return (GetKeyState(vk) & 0x8000) != 0; };
     Companions& c = deps_.companions;
-    switch (kind) {
-        case TaskKind::Lock:
-            runModal([&] { ctrlOnly ? c.OpenSetPassword(hwnd_) : c.OpenLockPictureEditor(hwnd_); });
-            break;
-        case TaskKind::CloseProgram: runModal([&] { c.OpenListEditor(hwnd_, ExecutorList::ClosePrograms); }); break;
-        case TaskKind::OpenFile: runModal([&] { c.OpenListEditor(hwnd_, ExecutorList::OpenFiles); }); break;
-        case TaskKind::Reminder: runModal([&] { c.OpenReminderSetup(hwnd_); }); break;
-        case TaskKind::TimeSync: runModal([&] { c.OpenTimeSyncWindow(hwnd_); }); break;
-        default: break;
+    switch (EditorForRightClick(kind, down(VK_CONTROL), down(VK_SHIFT), down(VK_MENU))) {
+        case RightClickEditor::LockPictures: runModal([&] { c.OpenLockPictureEditor(hwnd_); }); break;
+        case RightClickEditor::SetPassword: runModal([&] { c.OpenSetPassword(hwnd_); }); break;
+        case RightClickEditor::ClosePrograms: runModal([&] { c.OpenListEditor(hwnd_, ExecutorList::ClosePrograms); }); break;
+        case RightClickEditor::OpenFiles: runModal([&] { c.OpenListEditor(hwnd_, ExecutorList::OpenFiles); }); break;
+        case RightClickEditor::ReminderSetup: runModal([&] { c.OpenReminderSetup(hwnd_); }); break;
+        case RightClickEditor::TimeSync: runModal([&] { c.OpenTimeSyncWindow(hwnd_); }); break;
+        case RightClickEditor::None: break;
     }
 }
 
@@ -635,6 +640,7 @@ void MainWindow::exitProgram() {
     if (IsIconic(hwnd_)) SendMessageA(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
     tray_.Remove();
     RunStep([&] { WriteNote(deps_.config); });
+    RunStep([&] { deps_.companions.CloseOtherWindows(); });
     RunStep([&] { deps_.companions.CloseFloating(); });
     if (deps_.settings.Flag(SettingsFlag::AnimateStartExit) && IsWindowVisible(hwnd_)) animate(false);
     ShowWindow(hwnd_, SW_HIDE);
