@@ -26,7 +26,7 @@ public:
     MemoryStatus memory{};
     std::uint64_t largestBlock = 64ull << 20;  // what TouchMemoryBlock can obtain
     std::vector<std::uint64_t> blocksRequested;
-    std::vector<char> cdDrives;
+    std::vector<std::string> cdDrives;
 
     bool IsNT() override { return nt; }
     void EnableShutdownPrivilege() override {
@@ -80,8 +80,11 @@ public:
         blocksRequested.push_back(bytes);
         return bytes <= largestBlock;
     }
-    std::vector<char> CdRomDrives() override { return cdDrives; }
-    void SetCdDoor(char drive, bool open) override { actions.push_back(action::CdDoor(drive, open)); }
+    std::vector<std::string> GetCDROM() override { return cdDrives; }
+    bool OpenCDROM(const std::string& drive, bool open) override {
+        actions.push_back(action::CdDoor(drive, open));
+        return true;
+    }
 };
 
 }  // namespace vlm

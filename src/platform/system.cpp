@@ -31,8 +31,8 @@ std::string OpenFile(const std::string& path, const std::string& folder) {
 }
 std::string MonitorOff() { return "monitor-off"; }
 std::string SetTime(const LocalTime& t) { return "set-time \"" + stamp(t) + "\""; }
-std::string CdDoor(char drive, bool open) {
-    return std::string(open ? "cd-open" : "cd-close") + " drive=" + drive + ":";
+std::string CdDoor(const std::string& drive, bool open) {
+    return std::string(open ? "cd-open" : "cd-close") + " drive=" + drive.substr(0, 1) + ":";
 }
 std::string LogLine(const LocalTime& now, const std::string& text) {
     return stamp(now) + " " + text;

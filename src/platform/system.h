@@ -98,9 +98,12 @@ public:
     virtual bool TouchMemoryBlock(std::uint64_t bytes) = 0;
 
     // --- CD-ROM doors --------------------------------------------------------------------
-    // Letters of the CD-ROM drives, in drive order.
-    virtual std::vector<char> CdRomDrives() = 0;
-    virtual void SetCdDoor(char drive, bool open) = 0;
+    // The CD-ROM drives as drive letter and colon ("E:"), in the order the system lists
+    // the drives.
+    virtual std::vector<std::string> GetCDROM() = 0;
+    // Opens (open) or closes the door of the drive whose letter Drive begins with; whether
+    // the door command succeeded.
+    virtual bool OpenCDROM(const std::string& Drive, bool OpenOrClose) = 0;
 };
 
 // The text of an action as the dry-run log and the recording double write it.
@@ -114,7 +117,7 @@ std::string HangUp(std::uint64_t connection);
 std::string OpenFile(const std::string& path, const std::string& folder);
 std::string MonitorOff();
 std::string SetTime(const LocalTime& time);
-std::string CdDoor(char drive, bool open);
+std::string CdDoor(const std::string& drive, bool open);
 // "YYYY-MM-DD hh:mm:ss <text>"
 std::string LogLine(const LocalTime& now, const std::string& text);
 }  // namespace action

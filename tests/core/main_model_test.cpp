@@ -227,7 +227,7 @@ TEST(CommandLine, AtOnceLeavesTheSavedChoiceAlone) {
 
 TEST(CommandLine, CdDoorsByLetter) {
     World w;
-    w.model->SetCdDrives({'E', 'F'});
+    w.model->SetCdDrives({"E:", "F:"});
     w.model->RunCommandLine("OCD");
     w.model->RunCommandLine("ccdf");
     w.model->RunCommandLine("OCDXE");

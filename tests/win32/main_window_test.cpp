@@ -192,7 +192,7 @@ TEST(MainWindow, NoCdDriveDisablesTheDoorCommands) {
     EXPECT_TRUE(IsWindowVisible(f.hwnd()));
 
     WindowFixture g;
-    g.system.cdDrives = {'E', 'F'};
+    g.system.cdDrives = {"E:", "F:"};
     g.open("ccdf");
     EXPECT_TRUE(g.enabled("&Open"));
     EXPECT_EQ(g.system.actions, (std::vector<std::string>{"cd-close drive=F:"}));

@@ -255,10 +255,10 @@ void MainModel::ReleaseMemory() {
 void MainModel::CdDoor(bool open, int entry) {
     if (entry < 0 || entry > static_cast<int>(cdDrives_.size())) return;
     if (entry > 0) {
-        RunStep([&] { system_.SetCdDoor(cdDrives_[entry - 1], open); });
+        RunStep([&] { system_.OpenCDROM(cdDrives_[entry - 1], open); });
         return;
     }
-    for (char drive : cdDrives_) RunStep([&] { system_.SetCdDoor(drive, open); });
+    for (const std::string& drive : cdDrives_) RunStep([&] { system_.OpenCDROM(drive, open); });
 }
 
 bool MainModel::RunCommandLine(const std::string& argument) {
@@ -276,7 +276,7 @@ bool MainModel::RunCommandLine(const std::string& argument) {
             // Each letter activates every drive entry whose caption begins with it.
             for (char letter : cmd.drives)
                 for (size_t i = 0; i < cdDrives_.size(); ++i)
-                    if (ToUpperAscii(std::string(1, cdDrives_[i]))[0] == letter) CdDoor(open, static_cast<int>(i) + 1);
+                    if (!cdDrives_[i].empty() && ToUpperAscii(cdDrives_[i].substr(0, 1))[0] == letter) CdDoor(open, static_cast<int>(i) + 1);
             break;
         }
         case CommandLine::Type::Start:

@@ -101,8 +101,8 @@ public:
     void ReleaseMemory();
 
     // CD-ROM doors: the drives found at start-up; entry 0 is "All".
-    void SetCdDrives(std::vector<char> drives) { cdDrives_ = std::move(drives); }
-    const std::vector<char>& CdDrives() const { return cdDrives_; }
+    void SetCdDrives(std::vector<std::string> drives) { cdDrives_ = std::move(drives); }
+    const std::vector<std::string>& CdDrives() const { return cdDrives_; }
     void CdDoor(bool open, int entry);
 
     // Carries out the command line; returns false when there was none.
@@ -137,7 +137,7 @@ private:
     const AppSettings& settings_;
     std::function<std::unique_ptr<IdleProbe>()> idleFactory_;
     std::unique_ptr<IdleProbe> idleProbe_;
-    std::vector<char> cdDrives_;
+    std::vector<std::string> cdDrives_;  // the captions, "E:"
     // The processor and network probes keep their previous readings for the whole run.
     CpuUsage cpu_;
     ClassGetNet net_;

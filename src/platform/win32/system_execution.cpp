@@ -158,23 +158,32 @@ bool Win32System::TouchMemoryBlock(std::uint64_t bytes) {
     return true;
 }
 
-std::vector<char> Win32System::CdRomDrives() {
-    std::vector<char> drives;
-    char buffer[512];
-    DWORD n = GetLogicalDriveStringsA(sizeof buffer, buffer);
-    if (n == 0 || n > sizeof buffer) return drives;
-    for (const char* p = buffer; *p; p += strlen(p) + 1)
-        if (GetDriveTypeA(p) == DRIVE_CDROM) drives.push_back(p[0]);
+std::vector<std::string> Win32System::GetCDROM() {
+    std::vector<std::string> drives;
+    char buffer[256] = {};
+    DWORD n = GetLogicalDriveStringsA(255, buffer);
+    if (n == 0 || n > 255) return drives;
+    for (const char* root = buffer; *root; root += strlen(root) + 1)
+        if (GetDriveTypeA(root) == DRIVE_CDROM) drives.push_back(std::string(root, 2));
     return drives;
 }
 
-void Win32System::SetCdDoor(char drive, bool open) {
-    if (loggedInstead(action::CdDoor(drive, open))) return;
-    std::string alias = std::string("vlmcd") + drive;
-    std::string openCmd = "open " + std::string(1, drive) + ": type cdaudio alias " + alias;
-    if (mciSendStringA(openCmd.c_str(), nullptr, 0, nullptr) != 0) return;
-    mciSendStringA(("set " + alias + (open ? " door open" : " door closed")).c_str(), nullptr, 0, nullptr);
-    mciSendStringA(("close " + alias).c_str(), nullptr, 0, nullptr);
+bool Win32System::OpenCDROM(const std::string& Drive, bool OpenOrClose) {
+    if (Drive.empty()) return false;
+    if (loggedInstead(action::CdDoor(Drive, OpenOrClose))) return true;
+    const std::string element = std::string(1, Drive[0]) + ":\\";
+    MCI_OPEN_PARMSA open{};
+    open.lpstrDeviceType = "CDAudio";
+    open.lpstrElementName = element.c_str();
+    if (mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_OPEN_SHAREABLE,
+                        reinterpret_cast<DWORD_PTR>(&open)) != 0)
+        return false;
+    MCI_SET_PARMS set{};
+    const MCIERROR result = mciSendCommandA(open.wDeviceID, MCI_SET, OpenOrClose ? MCI_SET_DOOR_OPEN : MCI_SET_DOOR_CLOSED,
+                                            reinterpret_cast<DWORD_PTR>(&set));
+    MCI_GENERIC_PARMS close{};
+    mciSendCommandA(open.wDeviceID, MCI_CLOSE, 0, reinterpret_cast<DWORD_PTR>(&close));
+    return result == 0;
 }
 
 }  // namespace vlm

@@ -56,8 +56,8 @@ public:
     std::optional<InterfaceCounters> ReadLastInterface() override;
     MemoryStatus ReadMemoryStatus() override;
     bool TouchMemoryBlock(std::uint64_t bytes) override;
-    std::vector<char> CdRomDrives() override;
-    void SetCdDoor(char drive, bool open) override;
+    std::vector<std::string> GetCDROM() override;
+    bool OpenCDROM(const std::string& Drive, bool OpenOrClose) override;
 
 private:
     // In a dry run: logs the action and returns true (the caller then does nothing).

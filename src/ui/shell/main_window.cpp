@@ -129,7 +129,7 @@ bool MainWindow::Create(const std::string& commandLine) {
     showAtStartup();
     SetFocus(item(kBtnStart));
     RunStep([&] {
-        std::vector<char> drives = deps_.system.CdRomDrives();
+        std::vector<std::string> drives = deps_.system.GetCDROM();
         model_->SetCdDrives(drives);
         menu_.SetCdDrives(drives);
         EnableWindow(item(kBtnOpenCd), !drives.empty());

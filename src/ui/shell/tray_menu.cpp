@@ -76,9 +76,9 @@ void TrayMenu::Build() {
     SetMenuDefaultItem(menu_, kMenuShowHide, FALSE);
 }
 
-void TrayMenu::SetCdDrives(const std::vector<char>& drives) {
+void TrayMenu::SetCdDrives(const std::vector<std::string>& drives) {
     for (size_t i = 0; i < drives.size(); ++i) {
-        std::string caption = std::string(1, drives[i]) + ":";
+        const std::string& caption = drives[i];
         append(openCd_, kMenuOpenCd + static_cast<UINT>(i) + 1, caption);
         append(closeCd_, kMenuCloseCd + static_cast<UINT>(i) + 1, caption);
     }

@@ -41,7 +41,7 @@ public:
     HMENU closeCd() const { return closeCd_; }
 
     // The CD-ROM drives found at start-up: one entry each behind "All"; none disables both.
-    void SetCdDrives(const std::vector<char>& drives);
+    void SetCdDrives(const std::vector<std::string>& drives);
     void ApplyStates(const ControlStates& states);
     // The first entry's caption: "Hide main window" when the window is visible.
     void SetShowHideCaption(bool windowVisible);
