@@ -1,0 +1,199 @@
+#include "ui/editors/editor_dialog.h"
+
+#include "common/errors.h"
+#include "ui/common/dpi.h"
+
+namespace vlm {
+
+namespace {
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+
+// Windows 10 1607 and later; looked up so that older systems still run.
+template <class Fn>
+Fn user32(const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+}
+
+std::string withoutAccessKeys(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') out += text[++i];
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+EditorDialog::~EditorDialog() {
+    if (hwnd_) DestroyWindow(hwnd_);
+    if (font_) DeleteObject(font_);
+}
+
+HWND EditorDialog::createFromTemplate(HWND owner, bool modal) {
+    owner_ = owner;
+    modal_ = modal;
+    closing_ = false;
+    // An empty template: the controls are made in code. No DS_SETFONT, so no font block;
+    // the caption is set from UTF-8 text on creation.
+    alignas(4) WORD buffer[16] = {};
+    auto* t = reinterpret_cast<DLGTEMPLATE*>(buffer);
+    t->style = kStyle;
+    t->cx = 100;
+    t->cy = 50;
+    if (modal) {
+        DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t, owner, &EditorDialog::DialogProc,
+                                reinterpret_cast<LPARAM>(this));
+        return nullptr;
+    }
+    HWND dlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), t, owner, &EditorDialog::DialogProc,
+                                          reinterpret_cast<LPARAM>(this));
+    if (dlg) ShowWindow(dlg, SW_SHOW);
+    return dlg;
+}
+
+void EditorDialog::ShowModal(HWND owner) { createFromTemplate(owner, true); }
+
+HWND EditorDialog::CreateModeless(HWND owner) { return createFromTemplate(owner, false); }
+
+void EditorDialog::Close() {
+    if (!hwnd_ || closing_) return;
+    closing_ = true;
+    if (modal_)
+        EndDialog(hwnd_, 0);
+    else
+        DestroyWindow(hwnd_);
+}
+
+INT_PTR CALLBACK EditorDialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    EditorDialog* self = nullptr;
+    if (msg == WM_INITDIALOG) {
+        self = reinterpret_cast<EditorDialog*>(lp);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrA(hwnd, DWLP_USER, lp);
+    } else {
+        self = reinterpret_cast<EditorDialog*>(GetWindowLongPtrA(hwnd, DWLP_USER));
+    }
+    if (!self) return FALSE;
+    INT_PTR result = self->handle(msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrA(hwnd, DWLP_USER, 0);
+        self->hwnd_ = nullptr;
+    }
+    return result;
+}
+
+void EditorDialog::init() {
+    // The dialog lays itself out again on a DPI change; the dialog manager's own scaling
+    // would fight it.
+    using SetBehaviorFn = BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
+    if (auto setBehavior = user32<SetBehaviorFn>("SetDialogDpiChangeBehavior"))
+        setBehavior(hwnd_, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
+    if (promptOwner_) promptOwner_(hwnd_);
+    SetWindowTextA(hwnd_, Caption().c_str());
+    dpi_ = WindowDpi(hwnd_);
+    RunStep([&] { OnCreate(); });
+    applyFont();
+    relayout(nullptr);
+    // Centred on the work area of the owner's screen.
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoA(MonitorFromWindow(owner_ ? owner_ : hwnd_, MONITOR_DEFAULTTOPRIMARY), &mi);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    SetWindowPos(hwnd_, nullptr, mi.rcWork.left + (mi.rcWork.right - mi.rcWork.left - w) / 2,
+                 mi.rcWork.top + (mi.rcWork.bottom - mi.rcWork.top - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) SetFocus(first);
+}
+
+INT_PTR EditorDialog::handle(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_INITDIALOG:
+            init();
+            return FALSE;  // the focus is set
+        case WM_COMMAND:
+            RunStep([&] { OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp)); });
+            return TRUE;
+        case WM_DPICHANGED:
+            dpi_ = HIWORD(wp);
+            applyFont();
+            relayout(reinterpret_cast<const RECT*>(lp));
+            return TRUE;
+        case WM_DESTROY:
+            closing_ = true;
+            RunStep([&] { OnDestroy(); });
+            if (promptOwner_) promptOwner_(owner_);
+            return TRUE;
+    }
+    std::optional<INT_PTR> result;
+    RunStep([&] { result = OnMessage(msg, wp, lp); });
+    return result.value_or(FALSE);
+}
+
+void EditorDialog::applyFont() {
+    NONCLIENTMETRICSA ncm{};
+    ncm.cbSize = sizeof ncm;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+    LOGFONTA lf = ncm.lfMessageFont;
+    // The system gives the font for the primary screen; scale it to this window's DPI.
+    lf.lfHeight = MulDiv(lf.lfHeight, static_cast<int>(dpi_), static_cast<int>(WindowDpi(nullptr)));
+    HFONT font = CreateFontIndirectA(&lf);
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (font_) DeleteObject(font_);
+    font_ = font;
+}
+
+void EditorDialog::relayout(const RECT* suggested) {
+    SIZE client{};
+    RunStep([&] { client = Layout(); });
+    RECT r{0, 0, client.cx, client.cy};
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE));
+    using AdjustFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    if (auto adjust = user32<AdjustFn>("AdjustWindowRectExForDpi"))
+        adjust(&r, style, FALSE, exStyle, dpi_);
+    else
+        AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (!suggested) flags |= SWP_NOMOVE;
+    SetWindowPos(hwnd_, nullptr, suggested ? suggested->left : 0, suggested ? suggested->top : 0, r.right - r.left,
+                 r.bottom - r.top, flags);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+HWND EditorDialog::makeControl(const char* cls, const std::string& text, DWORD style, int id, DWORD exStyle) {
+    HWND c = CreateWindowExA(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, hwnd_,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+    if (c && font_) SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    return c;
+}
+
+int EditorDialog::S(int value96) const { return Scale(value96, dpi_); }
+
+SIZE EditorDialog::textSize(const std::string& text) const {
+    const std::string shown = withoutAccessKeys(text);
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, font_);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    if (shown.empty()) {
+        TEXTMETRICA tm;
+        GetTextMetricsA(dc, &tm);
+        size.cy = tm.tmHeight;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    return size;
+}
+
+void EditorDialog::place(HWND control, int x, int y, int w, int h) const { MoveWindow(control, x, y, w, h, FALSE); }
+
+}  // namespace vlm

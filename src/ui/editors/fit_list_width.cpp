@@ -1,0 +1,32 @@
+#include "ui/editors/fit_list_width.h"
+
+#include <string>
+#include <vector>
+
+#include "ui/common/dpi.h"
+
+namespace vlm {
+
+int FitListWidth(HWND list) {
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length <= 0) continue;
+        std::vector<char> text(static_cast<size_t>(length) + 1);
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.data(), static_cast<int>(length), &size);
+        if (size.cx > widest) widest = size.cx;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    // The margin keeps the last characters clear of the border, at any DPI.
+    const int extent = widest + Scale(30, WindowDpi(list));
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent), 0);
+    return extent;
+}
+
+}  // namespace vlm

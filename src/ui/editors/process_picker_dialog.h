@@ -1,0 +1,36 @@
+// frmProc, "Add process": the running processes in an extended multi-selection list,
+// refreshed on opening; "&Add" hands the picked names to the caller, "&Close" closes.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editors/process_picker.h"
+#include "ui/editors/editor_dialog.h"
+
+namespace vlm {
+
+class ProcessPickerDialog : public EditorDialog {
+public:
+    // onAdd receives the names of each "&Add" that picked any: the focused one for the
+    // program monitor, every selected one for the close-program list.
+    using AddHandler = std::function<void(const std::vector<std::string>& names)>;
+    ProcessPickerDialog(System& system, ProcessPickerTarget target, AddHandler onAdd);
+    ~ProcessPickerDialog() override;
+
+private:
+    std::string Caption() const override { return "Add process"; }
+    void OnCreate() override;
+    SIZE Layout() override;
+    void OnCommand(int id, int code, HWND control) override;
+    std::optional<INT_PTR> OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+    void refresh();
+    void add();
+
+    ProcessPicker picker_;
+    AddHandler onAdd_;
+};
+
+}  // namespace vlm
