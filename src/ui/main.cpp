@@ -14,7 +14,7 @@
 #include "platform/win32/win_file_store.h"
 #include "settings/item_list.h"
 #include "shell/app_settings.h"
-#include "ui/shell/companions.h"
+#include "ui/shell/app_companions.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/message_box_prompter.h"
 
@@ -53,7 +53,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     vlm::ProgramFlags flags;
     vlm::AppSettings settings = vlm::AppSettings::Defaults();
     vlm::RunStep([&] { settings = vlm::LoadAppSettings(config, protection); });
-    vlm::Companions companions;
+    vlm::AppCompanions companions(config, prompter, system, [&](HWND hwnd) { prompter.SetOwner(hwnd); });
     vlm::WinFileStore files;
     vlm::WinFileHelpers fileHelpers;
     vlm::WinFileDialogs dialogs;
