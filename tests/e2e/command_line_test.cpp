@@ -6,24 +6,13 @@
 namespace vlm {
 namespace {
 
-// Waits until the file holds the text; returns the file's content.
-std::string waitForText(const std::string& path, const std::string& text, DWORD timeoutMs) {
-    std::string content;
-    for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
-        content = test::ReadWholeFile(path);
-        if (content.find(text) != std::string::npos) break;
-        Sleep(100);
-    }
-    return content;
-}
-
 TEST(CommandLine, CountdownFromTheCommandLinePerformsItsTaskInADryRun) {
     const std::string folder = test::NewScratchFolder("cli-countdown");
     const std::string log = folder + "dry.log";
     test::Process vlm(test::InstallProgram(folder), "cm 0 0,0,2", {"VLM_DRY_RUN=" + log});
     HWND main = vlm.WaitForWindow("Velmora");
     ASSERT_NE(main, nullptr);
-    const std::string content = waitForText(log, "monitor-off", 15000);
+    const std::string content = test::WaitForFileText(log, "monitor-off", 15000);
     ASSERT_NE(content.find("monitor-off"), std::string::npos) << content;
     // "YYYY-MM-DD hh:mm:ss monitor-off" with CRLF.
     EXPECT_EQ(content.size(), 19u + 1 + 11 + 2) << content;

@@ -8,17 +8,6 @@
 namespace vlm {
 namespace {
 
-// Waits until the file holds the text; returns the file's content.
-std::string waitForText(const std::string& path, const std::string& text, DWORD timeoutMs) {
-    std::string content;
-    for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
-        content = test::ReadWholeFile(path);
-        if (content.find(text) != std::string::npos) break;
-        Sleep(100);
-    }
-    return content;
-}
-
 TEST(MonitorEndToEnd, ThresholdsThatHoldSwitchTheMonitorOffAfterTheirSpan) {
     struct Case {
         const char* argument;
@@ -37,7 +26,7 @@ TEST(MonitorEndToEnd, ThresholdsThatHoldSwitchTheMonitorOffAfterTheirSpan) {
         test::Process vlm(test::InstallProgram(folder), c.argument, {"VLM_DRY_RUN=" + log});
         HWND main = vlm.WaitForWindow("Velmora");
         ASSERT_NE(main, nullptr);
-        const std::string content = waitForText(log, "monitor-off", 10000);
+        const std::string content = test::WaitForFileText(log, "monitor-off", 10000);
         EXPECT_NE(content.find(" monitor-off\r\n"), std::string::npos) << content;
         EXPECT_EQ(test::ReadIni(folder + "vlm.ini", c.section, "ComboBox"), c.comboBox);
         PostMessageA(main, WM_CLOSE, 0, 0);
@@ -65,7 +54,7 @@ TEST(MonitorEndToEnd, ProgramMonitorFiresWhileTheProgramRunsAndNotAfterItEnded) 
 
     test::Process watched(folder + name, "Watched now");
     ASSERT_NE(watched.WaitForWindow("Watched now"), nullptr);
-    const std::string content = waitForText(log, "monitor-off", 10000);
+    const std::string content = test::WaitForFileText(log, "monitor-off", 10000);
     EXPECT_NE(content.find(" monitor-off\r\n"), std::string::npos) << content;
     PostMessageA(watched.WaitForWindow("Watched now"), WM_CLOSE, 0, 0);
     EXPECT_TRUE(watched.exited(10000));

@@ -34,7 +34,8 @@ public:
             saved.emplace_back(name, n ? std::string(old, n) : std::string("\x01"));
             SetEnvironmentVariableA(name.c_str(), e.substr(eq + 1).c_str());
         }
-        STARTUPINFOA si{sizeof si};
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
         std::string folder = exe.substr(0, exe.find_last_of('\\'));
         ok_ = CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi_);
         for (const auto& [name, value] : saved)

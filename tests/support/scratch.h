@@ -43,6 +43,17 @@ inline void WriteWholeFile(const std::string& path, const std::string& data) {
     CloseHandle(f);
 }
 
+// Waits until the file holds the text; returns the file's content as last read.
+inline std::string WaitForFileText(const std::string& path, const std::string& text, DWORD timeoutMs) {
+    std::string content;
+    for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
+        content = ReadWholeFile(path);
+        if (content.find(text) != std::string::npos) break;
+        Sleep(100);
+    }
+    return content;
+}
+
 // A value of an INI file as the profile functions read it; "<missing>" when absent.
 inline std::string ReadIni(const std::string& path, const char* section, const char* key) {
     char buffer[1024];

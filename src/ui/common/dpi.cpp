@@ -17,4 +17,14 @@ UINT WindowDpi(HWND hwnd) {
     return dpi ? dpi : 96;
 }
 
+HFONT CreateMessageFont(UINT dpi) {
+    NONCLIENTMETRICSA ncm{};
+    ncm.cbSize = sizeof ncm;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+    LOGFONTA lf = ncm.lfMessageFont;
+    // The system gives the font for the primary screen; scale it to the window's DPI.
+    lf.lfHeight = MulDiv(lf.lfHeight, static_cast<int>(dpi), static_cast<int>(WindowDpi(nullptr)));
+    return CreateFontIndirectA(&lf);
+}
+
 }  // namespace vlm

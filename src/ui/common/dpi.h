@@ -10,6 +10,8 @@ namespace vlm {
 UINT WindowDpi(HWND hwnd);
 inline int TwipsToPixels(int twips, UINT dpi) { return MulDiv(twips, static_cast<int>(dpi), 1440); }
 inline int PixelsToTwips(int pixels, UINT dpi) { return MulDiv(pixels, 1440, static_cast<int>(dpi)); }
+// The system's message font at that DPI; the caller deletes it.
+HFONT CreateMessageFont(UINT dpi);
 // Scales a layout value given at 96 DPI.
 inline int Scale(int value96, UINT dpi) { return MulDiv(value96, static_cast<int>(dpi), 96); }
 

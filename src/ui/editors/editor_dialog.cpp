@@ -137,13 +137,7 @@ INT_PTR EditorDialog::handle(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void EditorDialog::applyFont() {
-    NONCLIENTMETRICSA ncm{};
-    ncm.cbSize = sizeof ncm;
-    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-    LOGFONTA lf = ncm.lfMessageFont;
-    // The system gives the font for the primary screen; scale it to this window's DPI.
-    lf.lfHeight = MulDiv(lf.lfHeight, static_cast<int>(dpi_), static_cast<int>(WindowDpi(nullptr)));
-    HFONT font = CreateFontIndirectA(&lf);
+    HFONT font = CreateMessageFont(dpi_);
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

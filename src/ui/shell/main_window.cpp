@@ -175,13 +175,7 @@ void MainWindow::createControls() {
 }
 
 void MainWindow::applyFont() {
-    NONCLIENTMETRICSA ncm{};
-    ncm.cbSize = sizeof ncm;
-    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-    LOGFONTA lf = ncm.lfMessageFont;
-    // The system reports the font for the primary screen; scale it to this window's DPI.
-    lf.lfHeight = MulDiv(lf.lfHeight, static_cast<int>(dpi_), static_cast<int>(WindowDpi(nullptr)));
-    HFONT font = CreateFontIndirectA(&lf);
+    HFONT font = CreateMessageFont(dpi_);
     for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (font_) DeleteObject(font_);

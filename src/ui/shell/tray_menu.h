@@ -12,7 +12,7 @@
 
 namespace vlm {
 
-enum MenuId : UINT {
+enum MenuId : int {
     kMenuShowHide = 2000,
     kMenuStart,
     kMenuCancel,
