@@ -349,6 +349,21 @@ TEST(MainModel, RightClickEditors) {
     for (const auto& c : cases) EXPECT_EQ(EditorForRightClick(c.kind, c.ctrl, c.shift, c.alt), c.editor) << TaskCode(c.kind);
 }
 
+TEST(MainModel, HotkeysAreRefusedWhileADialogIsOpen) {
+    World w;
+    w.system.connections = {3};
+    EXPECT_EQ(w.model->Hotkey(7), std::nullopt);  // Disconnect performed at once
+    EXPECT_EQ(w.system.actions, (std::vector<std::string>{"hangup handle=3"}));
+    EXPECT_EQ(w.model->Hotkey(0), HotkeyAction::ToggleMainWindow);
+    EXPECT_EQ(w.model->Hotkey(10), HotkeyAction::WatchCloseMonitorKeys);
+    w.flags.ModalDialogOpen = true;
+    EXPECT_EQ(w.model->Hotkey(0), std::nullopt);
+    EXPECT_EQ(w.model->Hotkey(7), std::nullopt);
+    EXPECT_EQ(w.system.actions.size(), 1u);
+    ASSERT_EQ(w.prompter.asked.size(), 2u);
+    EXPECT_EQ(w.prompter.asked[1].text, "Please close the current window before use hotkey!");
+}
+
 TEST(MainModel, PanelFollowsTheKind) {
     EXPECT_EQ(PanelFor(K::Countdown), (PanelState{"Countdown", true, false, false, true, false, true}));
     EXPECT_EQ(PanelFor(K::Idle), (PanelState{"Idle", false, true, false, true, false, true}));

@@ -222,6 +222,17 @@ void MainModel::Cancel() {
     view_.ApplyControlStates(ControlStatesFor(false, scheduler_.kind));
 }
 
+std::optional<HotkeyAction> MainModel::Hotkey(int id) {
+    if (flags_.ModalDialogOpen) {
+        prompter_.Inform(LoadText(168));
+        return std::nullopt;
+    }
+    const HotkeyAction action = ActionForHotkey(id);
+    if (action != HotkeyAction::AtOnce) return action;
+    if (id >= 1 && id <= kTaskKindCount) AtOnce(static_cast<TaskKind>(id - 1));
+    return std::nullopt;
+}
+
 bool MainModel::ConfirmExit() {
     if (settings_.Flag(SettingsFlag::ExitWithoutConfirm) || !Running()) return true;
     return prompter_.Ask(LoadText(103), PromptIcon::Question, PromptButtons::OkCancel) == PromptAnswer::Ok;

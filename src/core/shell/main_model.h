@@ -20,6 +20,7 @@
 #include "probes/status_lines.h"
 #include "scheduling/scheduler.h"
 #include "shell/app_settings.h"
+#include "desktop/desktop_rules.h"
 #include "shell/command_line.h"
 
 namespace vlm {
@@ -94,6 +95,10 @@ public:
     bool Running() const { return scheduler_.Running(); }
 
     void AtOnce(TaskKind kind) { executor_.AtOnce(kind); }
+    // A global hotkey: refused with text 168 while a modal dialog is open, else the task
+    // hotkeys perform their kind at once; what is left for the window is returned
+    // (nothing, the show/hide toggle, or the close-monitor key watch).
+    std::optional<HotkeyAction> Hotkey(int id);
     // Exit step 1: whether the exit may go on.
     bool ConfirmExit();
 

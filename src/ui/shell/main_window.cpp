@@ -705,21 +705,11 @@ void MainWindow::unregisterHotkeys() {
 }
 
 void MainWindow::onHotkey(int id) {
-    if (deps_.flags.ModalDialogOpen) {
-        deps_.prompter.Inform(LoadText(168));
-        return;
-    }
-    switch (ActionForHotkey(id)) {
-        case HotkeyAction::ToggleMainWindow: ToggleShown(); break;
-        case HotkeyAction::WatchCloseMonitorKeys:
-            if (!gbxsqRunning_) {
-                gbxsqRunning_ = true;
-                SetTimer(hwnd_, kTmrGbxsq, 60, nullptr);
-            }
-            break;
-        case HotkeyAction::AtOnce:
-            if (id >= 1 && id <= kTaskKindCount) model_->AtOnce(static_cast<TaskKind>(id - 1));
-            break;
+    const auto action = model_->Hotkey(id);
+    if (action == HotkeyAction::ToggleMainWindow) ToggleShown();
+    if (action == HotkeyAction::WatchCloseMonitorKeys && !gbxsqRunning_) {
+        gbxsqRunning_ = true;
+        SetTimer(hwnd_, kTmrGbxsq, 60, nullptr);
     }
 }
 
