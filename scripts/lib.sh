@@ -31,8 +31,13 @@ build_preset() {
     cmake --preset "$preset" -S "$ROOT" >/dev/null
   fi
   log "building $preset"
-  cmake --build --preset "$preset" -- -j"$(nproc)" | grep -vE '^\[[0-9]+/[0-9]+\] ' || true
-  [ "${PIPESTATUS[0]}" -eq 0 ]
+  # Progress lines are dropped; the build's own status decides (a failed build stops here).
+  local status=0
+  cmake --build --preset "$preset" -- -j"$(nproc)" > >(grep --line-buffered -vE '^\[[0-9]+/[0-9]+\] ' >&2) || status=$?
+  if [ "$status" -ne 0 ]; then
+    log "building $preset failed (status $status)"
+    return "$status"
+  fi
 }
 
 # Environment shared by every Wine process we start.
