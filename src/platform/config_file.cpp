@@ -5,10 +5,9 @@
 namespace vlm {
 
 namespace {
-std::string limit(std::string value) {
+std::string untilNul(std::string value) {
     size_t nul = value.find('\0');
     if (nul != std::string::npos) value.resize(nul);
-    if (value.size() > ConfigFile::kMaxValueLength) value.resize(ConfigFile::kMaxValueLength);
     return value;
 }
 }  // namespace
@@ -16,13 +15,13 @@ std::string limit(std::string value) {
 int ConfigFile::ReadConfigInt(std::string_view section, std::string_view key, int def) {
     auto value = Lookup(section, key);
     if (!value) return def;
-    return LeadingInt(limit(*value));
+    return LeadingInt(untilNul(*value));
 }
 
 std::string ConfigFile::ReadConfigText(std::string_view section, std::string_view key,
                                        std::string_view def) {
     auto value = Lookup(section, key);
-    return limit(value ? *value : std::string(def));
+    return untilNul(value ? *value : std::string(def));
 }
 
 std::string NormaliseProfileValue(std::string_view raw) {

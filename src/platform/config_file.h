@@ -1,9 +1,9 @@
 // The configuration file seam: the four accessors through which every setting is read and
 // written, value by value, with no cache.
 //
-// Implementations provide only Lookup/Store/Erase; the reading rules (defaults, the
-// 1,023-character limit, the leading-number rule for integers) are common to all of them
-// and live here, so the in-memory file used by tests behaves like the real one.
+// Implementations provide only Lookup/Store/Erase; the reading rules (defaults, the end at
+// the first NUL, the leading-number rule for integers) are common to all of them and live
+// here, so the in-memory file used by tests behaves like the real one.
 #pragma once
 
 #include <optional>
@@ -14,8 +14,6 @@ namespace vlm {
 
 class ConfigFile {
 public:
-    static constexpr size_t kMaxValueLength = 1023;
-
     virtual ~ConfigFile() = default;
 
     // Stores value under key in section, creating file, section and key as needed.
@@ -28,8 +26,7 @@ public:
     // The leading signed decimal number of the stored value; def when the key is missing.
     int ReadConfigInt(std::string_view section, std::string_view key, int def);
 
-    // The stored value (at most 1,023 characters, ending at the first NUL), or def when the
-    // key is missing.
+    // The whole stored value (ending at the first NUL), or def when the key is missing.
     std::string ReadConfigText(std::string_view section, std::string_view key, std::string_view def);
 
 protected:

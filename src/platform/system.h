@@ -1,8 +1,9 @@
 // The system seam: every effect on the computer and every reading taken from it.
 //
-// The real implementation talks to Windows; when the environment variable VLM_DRY_RUN
-// names a file it performs none of the destructive actions and appends one line per
-// action to that file instead. Tests use FakeSystem, which records the same action texts.
+// The real implementation talks to Windows; when the environment variable VLM_DRY_RUN is
+// set it performs none of the destructive actions and appends one line per action to the
+// file it names instead (a log it cannot write refuses them all the same). Tests use
+// FakeSystem, which records the same action texts.
 #pragma once
 
 #include <cstdint>

@@ -45,7 +45,7 @@ TEST(MemoryConfigFile, ReadsLikeTheProfileFunctions) {
     cfg.WriteConfigValue("Main", "Quoted", "  \"a b\"  ");
     EXPECT_EQ(cfg.ReadConfigText("Main", "Quoted", ""), "a b");
     cfg.WriteConfigValue("Main", "Long", std::string(2000, 'x'));
-    EXPECT_EQ(cfg.ReadConfigText("Main", "Long", "").size(), 1023u);
+    EXPECT_EQ(cfg.ReadConfigText("Main", "Long", ""), std::string(2000, 'x'));
     cfg.DeleteConfigSection("MAIN");
     EXPECT_EQ(cfg.ReadConfigInt("Main", "Left", -5), -5);
 }

@@ -72,7 +72,7 @@ TEST(Executor, PerformsEachKindThroughTheSystem) {
         {T::Restart, {"privilege SeShutdownPrivilege", "restart flags=6"}, {"cancel", "close"}, false},
         {T::Logoff, {"privilege SeShutdownPrivilege", "logoff flags=4"}, {"cancel", "close"}, false},
         {T::Standby, {"privilege SeShutdownPrivilege", "standby"}, {}, true},
-        {T::Hibernate, {"hibernate"}, {}, true},
+        {T::Hibernate, {"privilege SeShutdownPrivilege", "hibernate"}, {}, true},
         {T::Lock, {}, {"lock-screen"}, true},
         {T::Disconnect, {"hangup handle=7", "hangup handle=9"}, {}, true},
         {T::CloseMonitor, {"monitor-off"}, {}, true},
@@ -94,8 +94,9 @@ TEST(Executor, NoPrivilegeStepOutsideTheNtFamilyAndNoSecondLockScreen) {
     f.system.nt = false;
     f.host.lockShown = true;
     f.executor.PerformTask(T::Standby);
+    f.executor.PerformTask(T::Hibernate);
     f.executor.PerformTask(T::Lock);
-    EXPECT_EQ(f.system.actions, (std::vector<std::string>{"standby"}));
+    EXPECT_EQ(f.system.actions, (std::vector<std::string>{"standby", "hibernate"}));
     EXPECT_TRUE(f.host.log.empty());
 }
 
@@ -122,13 +123,16 @@ TEST(Executor, OpensTickedFilesInTheirFolderResolvingOnlyLowerCaseShortcuts) {
     Fixture f;
     f.settings.SetFlag(SettingsFlag::ResolveShortcuts, true);
     f.host.lists[ExecutorList::OpenFiles] = {
-        {"C:\\Docs\\plan.txt", true}, {"C:\\Links\\tool.lnk", true}, {"C:\\Links\\UP.LNK", true}, {"C:\\x.txt", false}};
+        {"C:\\Docs\\plan.txt", true}, {"C:\\Links\\tool.lnk", true}, {"C:\\Links\\UP.LNK", true}, {"C:\\x.txt", false},
+        {"D:\\setup.exe", true}};
     f.system.shortcuts = {{"C:\\Links\\tool.lnk", "C:\\Tools\\tool.exe"}, {"C:\\Links\\UP.LNK", "C:\\up.exe"}};
     f.executor.PerformTask(T::OpenFile);
     EXPECT_EQ(f.system.actions, (std::vector<std::string>{
                                     "open path=\"C:\\Docs\\plan.txt\" folder=\"C:\\Docs\"",
                                     "open path=\"C:\\Tools\\tool.exe\" folder=\"C:\\Tools\"",
                                     "open path=\"C:\\Links\\UP.LNK\" folder=\"C:\\Links\"",
+                                    // A drive's root, not the drive's current folder ("D:").
+                                    "open path=\"D:\\setup.exe\" folder=\"D:\\\"",
                                 }));
 
     Fixture g;  // resolving off: the shortcut itself is opened

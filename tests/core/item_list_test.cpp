@@ -156,11 +156,22 @@ TEST_F(ItemListTest, ExportRefusesAnEmptyListAndReplacesAnExistingFile) {
     EXPECT_TRUE(dialogs.shown[1].save);
     EXPECT_EQ(dialogs.shown[1].filters, ParseFilterText(LoadText(115)));
     EXPECT_EQ(dialogs.shown[1].flags, FileDialogFlags(FileDialogMode::Save, false));
-    EXPECT_EQ(helpers.operations, (std::vector<FakeFileHelpers::Operation>{{FileOperation::Delete, "D:\\out.txt", ""}}));
+    EXPECT_TRUE(helpers.operations.empty());  // replaced by the write, not deleted first
     EXPECT_EQ(files.Content("D:\\out.txt"), "1a.exe\r\n0b.exe\r\n");
-    EXPECT_EQ(files.Attributes("D:\\out.txt"), kAttrArchive);
+    EXPECT_EQ(files.Attributes("D:\\out.txt"), kAttrNormal);
     EXPECT_EQ(prompter.asked.size(), 1u);
     EXPECT_TRUE(errors.errors.empty());
+}
+
+TEST_F(ItemListTest, AFailedExportLeavesTheOldFileAsItWas) {
+    files.Put("D:\\out.txt", "1old.exe\r\n", kAttrReadOnly | kAttrHidden);
+    files.failingPaths.insert("D:\\out.txt");
+    dialogs.answers = {"D:\\out.txt\0\0"s};
+    ExportList(s, Of({{"new.exe", true}}), 5, false);
+    EXPECT_EQ(files.Content("D:\\out.txt"), "1old.exe\r\n");
+    EXPECT_EQ(files.Attributes("D:\\out.txt"), kAttrReadOnly | kAttrHidden);
+    ASSERT_EQ(errors.errors.size(), 1u);
+    EXPECT_NE(errors.errors[0].find("D:\\out.txt"), std::string::npos);
 }
 
 TEST_F(ItemListTest, ImportingTheSameFileTwiceDoublesTheItems) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/test_support.h"
 #include "platform/win32/system_clock.h"
 #include "platform/win32/win32_system.h"
 #include "support/process.h"
@@ -155,6 +156,30 @@ TEST(ExecutorWin32, DryRunLogsEveryActionInsteadOfPerformingIt) {
                            "monitor-off",
                            "set-time \"2026-12-24 18:30:05\"",
                        }));
+}
+
+TEST(ExecutorWin32, ADryRunWhoseLogCannotBeWrittenRefusesEveryActionAndSaysSoOnce) {
+    const std::string folder = test::NewScratchFolder("dry-refused");
+    test::Process helper(helperProgram(), "Velmora refused helper");
+    ASSERT_NE(helper.WaitForWindow("Velmora refused helper"), nullptr);
+    // Set at all means a dry run: a value longer than any path, and an empty one.
+    for (const std::string& value : {folder + "missing\\" + std::string(600, 'x') + ".log", std::string()}) {
+        SetEnvironmentVariableA("VLM_DRY_RUN", value.c_str());
+        ErrorRecorder errors;
+        {
+            Rig rig;
+            ASSERT_TRUE(rig.system.DryRun()) << value.size();
+            rig.host.closeItems = {"Velmora refused helper", "window_program.exe"};
+            for (TaskKind k : {TaskKind::CloseProgram, TaskKind::CloseMonitor, TaskKind::Standby})
+                rig.executor.PerformTask(k);
+            EXPECT_TRUE(rig.system.SetLocalTime(LocalTime{2026, 12, 24, 18, 30, 5}));
+        }
+        ASSERT_EQ(errors.errors.size(), 1u) << value.size();
+        EXPECT_EQ(errors.errors[0].rfind("Dry run: nothing is performed while the log cannot be written. " + value, 0), 0u)
+            << errors.errors[0];
+    }
+    SetEnvironmentVariableA("VLM_DRY_RUN", nullptr);
+    EXPECT_FALSE(helper.exited(500));  // nothing was closed for real
 }
 
 }  // namespace

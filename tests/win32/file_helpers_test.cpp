@@ -87,6 +87,92 @@ TEST_F(WinFileStoreTest, RefusedWritesLeaveTheOldFileWhole) {
     EXPECT_FALSE(store.Delete(folder + "nothing.txt"));
 }
 
+TEST_F(WinFileStoreTest, AFileHeldByAnotherProgramIsLeftWhole) {
+    const std::string path = folder + "cp.txt";
+    test::WriteWholeFile(path, "1old\r\n");
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    FileStatus status = store.Write(path, "1new\r\n");
+    CloseHandle(held);
+    EXPECT_FALSE(status);
+    EXPECT_FALSE(status.error.empty());
+    EXPECT_EQ(test::ReadWholeFile(path), "1old\r\n");
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"cp.txt"});
+}
+
+// ReplaceFile failing as documented for ERROR_UNABLE_TO_MOVE_REPLACEMENT_2: the old file
+// has gone to the backup name (without one, to a name of the system's own) and the new file
+// is still under its temporary name.
+bool replaceMovingTheOldAway(const std::string& replaced, const std::string&, const std::string& backup) {
+    MoveFileExA(replaced.c_str(), (backup.empty() ? replaced + ".~rf" : backup).c_str(), 0);
+    SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+    return false;
+}
+
+bool replaceRefused(const std::string&, const std::string&, const std::string&) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return false;
+}
+
+bool realMove(const std::string& from, const std::string& to, unsigned flags) {
+    return MoveFileExA(from.c_str(), to.c_str(), flags) != FALSE;
+}
+
+// A virus scanner holding the freshly written file: it cannot be renamed yet.
+bool moveHoldingTheNewFile(const std::string& from, const std::string& to, unsigned flags) {
+    if (from.ends_with(".tmp")) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return false;
+    }
+    return realMove(from, to, flags);
+}
+
+bool moveRefused(const std::string&, const std::string&, unsigned) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return false;
+}
+
+TEST_F(WinFileStoreTest, AFailedReplaceNeverLosesTheOldContent) {
+    const std::string pid = std::to_string(GetCurrentProcessId());
+    const std::string path = folder + "cp.txt", backup = path + "." + pid + ".bak";
+    using Replace = bool (*)(const std::string&, const std::string&, const std::string&);
+    using Move = bool (*)(const std::string&, const std::string&, unsigned);
+    struct Case {
+        const char* name;
+        Replace replace;
+        Move move;
+        bool written;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"refused before anything moved", replaceRefused, moveHoldingTheNewFile, false, {"cp.txt"}},
+        {"old file moved away, new file held", replaceMovingTheOldAway, moveHoldingTheNewFile, false, {"cp.txt"}},
+        {"old file moved away, new file renamed", replaceMovingTheOldAway, realMove, true, {"cp.txt"}},
+        {"old file moved away, nothing renamed", replaceMovingTheOldAway, moveRefused, false,
+         {"cp.txt." + pid + ".bak", "cp.txt." + pid + ".tmp"}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& name : NamesIn(folder)) DeleteFileA((folder + name).c_str());
+        test::WriteWholeFile(path, "1old\r\n");
+        ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
+        WinFileStore failing({c.replace, c.move});
+
+        FileStatus status = failing.Write(path, "1new\r\n");
+
+        EXPECT_EQ(static_cast<bool>(status), c.written) << c.name;
+        EXPECT_EQ(status.error.empty(), c.written) << c.name;
+        EXPECT_EQ(NamesIn(folder), c.names) << c.name;
+        if (c.names.front() == "cp.txt") {
+            EXPECT_EQ(test::ReadWholeFile(path), c.written ? "1new\r\n" : "1old\r\n") << c.name;
+            EXPECT_EQ(AttributesOf(path) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN}) << c.name;
+        } else {
+            // Nothing could be put back: the old content is kept, and the report says where.
+            EXPECT_EQ(test::ReadWholeFile(backup), "1old\r\n") << c.name;
+            EXPECT_NE(status.error.find(backup), std::string::npos) << status.error;
+        }
+    }
+}
+
 TEST_F(WinFileStoreTest, AConfirmedSaveOfAReadOnlyListKeepsItReadOnly) {
     const std::string path = folder + "cp.txt";
     test::WriteWholeFile(path, "1old.exe\r\n");

@@ -237,6 +237,17 @@ TEST(MainWindow, AboutBoxIsModalAndNamesTheVersion) {
     EXPECT_FALSE(f.flags.ModalDialogOpen);
 }
 
+TEST(MainWindow, HelpOpensTheHelpFileThroughTheSystemAndIgnoresAMissingOne) {
+    WindowFixture f;
+    f.open();
+    f.click("He&lp...");
+    EXPECT_TRUE(f.system.actions.empty());
+    f.files.Put("C:\\Velmora\\help.chm", "");
+    f.click("He&lp...");
+    // Through the system, so that a dry run logs it instead of opening it.
+    EXPECT_EQ(f.system.actions, std::vector<std::string>{action::OpenFile("C:\\Velmora\\help.chm", "C:\\Velmora\\")});
+}
+
 }  // namespace
 }  // namespace vlm
 

@@ -55,8 +55,6 @@ TEST_F(ProfileConfigFileTest, OutOfRangePositionsAndLongValues) {
     ScheduleFields f;
     LoadScheduleFields(cfg, f);
     EXPECT_EQ(f.positions, (std::array<int, 11>{2, 99, 0, 15, 0, 20, 30, 30, 23, 59, 59}));
-    cfg.WriteConfigValue("Settings", "Long", std::string(1500, 'y'));
-    EXPECT_EQ(cfg.ReadConfigText("Settings", "Long", "").size(), 1023u);
     cfg.WriteConfigValue("Settings", "Hotkey", "101068");
     EXPECT_EQ(LoadAppSettings(cfg, *std::make_unique<WinDataProtection>()).Hotkeys[3], "000068");
 }
@@ -65,6 +63,20 @@ TEST_F(ProfileConfigFileTest, ReminderTextKeepsItsLines) {
     WriteText(cfg, ConfigKey::ReminderText, JoinLines("Time to go home\r\nSwitch off the lights"));
     EXPECT_NE(test::ReadWholeFile(path).find("TextBox1=Time to go home||Switch off the lights\r\n"), std::string::npos);
     EXPECT_EQ(SplitLines(ReadText(cfg, ConfigKey::ReminderText)), "Time to go home\r\nSwitch off the lights");
+}
+
+TEST_F(ProfileConfigFileTest, LongValuesReadBackWhole) {
+    // Around the sizes a growing read buffer passes through, and a long reminder message.
+    for (size_t length : {1023u, 1024u, 1025u, 2047u, 2048u, 20000u}) {
+        std::string value(length, 'y');
+        value.back() = 'z';
+        cfg.WriteConfigValue("Settings", "Long", value);
+        EXPECT_EQ(cfg.ReadConfigText("Settings", "Long", ""), value) << length;
+    }
+    std::string message;
+    for (int i = 0; i < 150; ++i) message += "Line " + std::to_string(i) + ": switch off the lights\r\n";
+    WriteText(cfg, ConfigKey::ReminderText, JoinLines(message));
+    EXPECT_EQ(SplitLines(ReadText(cfg, ConfigKey::ReminderText)), message);
 }
 
 TEST_F(ProfileConfigFileTest, DeleteSectionRestoresDefaults) {

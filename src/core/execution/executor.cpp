@@ -20,10 +20,13 @@ constexpr char kNoAudioFile[] =
 
 constexpr int kVkShift = 0x10, kVkControl = 0x11, kVkMenu = 0x12;
 
-// The folder of a path: everything before its last backslash.
+// The folder of a path: everything before its last backslash. A drive's root keeps its
+// backslash: "C:" alone would name the current folder of drive C.
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    if (slash == std::string::npos) return std::string();
+    if (slash == 2 && path[1] == ':') return path.substr(0, 3);
+    return path.substr(0, slash);
 }
 }  // namespace
 
@@ -64,6 +67,8 @@ void Executor::PerformTask(TaskKind kind) {
             });
             break;
         case T::Hibernate:
+            // Like the other power actions, hibernating needs the shutdown privilege enabled.
+            if (system_.IsNT()) RunStep([&] { system_.EnableShutdownPrivilege(); });
             RunStep([&] { system_.Hibernate(); });
             break;
         case T::OpenFile:

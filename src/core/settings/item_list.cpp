@@ -115,9 +115,15 @@ void ExportList(ListServices& s, const ItemList& list, WindowHandle owner, bool 
     FileDialogResult chosen = ShowFileDialog(s.dialogs, owner, FileDialogMode::Save, LoadText(115), resolveShortcuts);
     if (!chosen.ok) return;
     const std::string& path = chosen.paths.front();
-    // The save dialog has already asked before overwriting.
-    if (s.files.Exists(path)) s.helpers.RunFileOperation(owner, FileOperation::Delete, path, "");
-    reportFileError(path, s.files.Write(path, FormatListFile(list)));
+    // The save dialog has already asked before overwriting. The old file is not deleted
+    // first: the write replaces it only with a complete new file, which starts with normal
+    // attributes; when the write fails the old file stays as it was.
+    const std::optional<FileAttributes> old = s.files.Attributes(path);
+    FileStatus status = FileStatus::Ok();
+    if (old && *old != kAttrNormal) status = s.files.SetAttributes(path, kAttrNormal);
+    if (status) status = s.files.Write(path, FormatListFile(list));
+    if (!status && old) s.files.SetAttributes(path, *old);
+    reportFileError(path, status);
 }
 
 void ImportList(ListServices& s, ItemList& list, WindowHandle owner, bool resolveShortcuts) {

@@ -12,10 +12,19 @@ constexpr char kMissing[] = "\x01\x02<missing>\x02\x01";
 }  // namespace
 
 std::optional<std::string> ProfileConfigFile::Lookup(std::string_view section, std::string_view key) {
-    char buffer[kMaxValueLength + 1];
-    DWORD n = GetPrivateProfileStringA(std::string(section).c_str(), std::string(key).c_str(), kMissing,
-                                       buffer, sizeof buffer, path_.c_str());
-    std::string value(buffer, n);
+    const std::string sectionName(section), keyName(key);
+    // A value that fills the buffer may have been cut: read again with twice the room until
+    // the whole value fits.
+    std::string value(1024, '\0');
+    for (;;) {
+        DWORD n = GetPrivateProfileStringA(sectionName.c_str(), keyName.c_str(), kMissing, value.data(),
+                                           static_cast<DWORD>(value.size()), path_.c_str());
+        if (n + 1 < value.size() || value.size() >= (1u << 30)) {
+            value.resize(n);
+            break;
+        }
+        value.resize(value.size() * 2);
+    }
     if (value == kMissing) return std::nullopt;
     return value;  // already trimmed and unquoted by the profile functions
 }

@@ -15,29 +15,51 @@
 
 namespace vlm {
 
-void DryRunLog::Append(const std::string& text) {
+bool DryRunLog::Append(const std::string& text) {
     std::string line = action::LogLine(clock_.Local(), text) + "\r\n";
     HANDLE f = CreateFileA(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) {
-        ReportLastError(("Cannot write the dry-run log " + path_).c_str());
-        return;
+    bool ok = f != INVALID_HANDLE_VALUE;
+    if (ok) {
+        DWORD written = 0;
+        ok = WriteFile(f, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) && written == line.size();
+        DWORD error = GetLastError();
+        FlushFileBuffers(f);
+        CloseHandle(f);
+        SetLastError(error);
     }
-    DWORD written = 0;
-    WriteFile(f, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    FlushFileBuffers(f);
-    CloseHandle(f);
+    // One report for a run of refusals, so that a list of actions does not bring one box each.
+    if (!ok && !failureReported_)
+        ReportLastError(("Dry run: nothing is performed while the log cannot be written. " + path_).c_str());
+    failureReported_ = !ok;
+    return ok;
 }
 
+namespace {
+// The variable's value at its full length; nullopt when it is not set.
+std::optional<std::string> environmentValue(const char* name) {
+    DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
+    while (size > 0) {
+        std::string value(size, '\0');
+        DWORD n = GetEnvironmentVariableA(name, value.data(), size);
+        if (n < size) {
+            value.resize(n);
+            return value;
+        }
+        size = n;  // it grew meanwhile
+    }
+    return std::nullopt;
+}
+}  // namespace
+
 Win32System::Win32System(Clock& clock) : clock_(clock) {
-    char path[MAX_PATH * 2];
-    DWORD n = GetEnvironmentVariableA("VLM_DRY_RUN", path, sizeof path);
-    if (n > 0 && n < sizeof path) dryRun_ = std::make_unique<DryRunLog>(std::string(path, n), clock_);
+    // Set at all, even empty or naming a file that cannot be written, it means a dry run.
+    if (auto path = environmentValue("VLM_DRY_RUN")) dryRun_ = std::make_unique<DryRunLog>(std::move(*path), clock_);
 }
 
 bool Win32System::loggedInstead(const std::string& text) {
     if (!dryRun_) return false;
-    dryRun_->Append(text);
+    dryRun_->Append(text);  // logged or not, nothing is performed
     return true;
 }
 

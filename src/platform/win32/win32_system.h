@@ -20,17 +20,21 @@ namespace vlm {
 class DryRunLog {
 public:
     DryRunLog(std::string path, Clock& clock) : path_(std::move(path)), clock_(clock) {}
-    void Append(const std::string& text);
+    // False when the line could not be written; the first of a run of such failures is
+    // reported.
+    bool Append(const std::string& text);
     const std::string& path() const { return path_; }
 
 private:
     std::string path_;
     Clock& clock_;
+    bool failureReported_ = false;
 };
 
 class Win32System : public System {
 public:
-    // Reads VLM_DRY_RUN: when it names a file, destructive actions are logged there instead.
+    // Reads VLM_DRY_RUN: when it is set, destructive actions are logged in the file it names
+    // instead, and refused when that log cannot be written.
     explicit Win32System(Clock& clock);
     bool DryRun() const { return dryRun_ != nullptr; }
 
@@ -60,7 +64,8 @@ public:
     bool OpenCDROM(const std::string& Drive, bool OpenOrClose) override;
 
 private:
-    // In a dry run: logs the action and returns true (the caller then does nothing).
+    // In a dry run: logs the action and returns true (the caller then does nothing, also
+    // when the log could not be written).
     bool loggedInstead(const std::string& text);
 
     Clock& clock_;

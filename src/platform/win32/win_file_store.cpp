@@ -50,6 +50,16 @@ FileStatus writeNewFile(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
+FileReplaceCalls FileReplaceCalls::Real() {
+    return {[](const std::string& replaced, const std::string& replacement, const std::string& backup) {
+                return ReplaceFileA(replaced.c_str(), replacement.c_str(), backup.empty() ? nullptr : backup.c_str(),
+                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != FALSE;
+            },
+            [](const std::string& from, const std::string& to, unsigned flags) {
+                return MoveFileExA(from.c_str(), to.c_str(), flags) != FALSE;
+            }};
+}
+
 bool WinFileStore::Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 FileStatus WinFileStore::Read(const std::string& path, std::string& bytes) {
@@ -81,18 +91,41 @@ FileStatus WinFileStore::Write(const std::string& path, std::string_view bytes) 
         DeleteFileA(temp.c_str());
         return written;
     }
-    // ReplaceFile keeps the old file's identity (creation time, security); where the file
-    // system cannot do it, a plain rename over the old file does the rest.
-    bool replaced = exists && ReplaceFileA(path.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                           nullptr, nullptr);
-    if (!replaced && !MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (FileStatus put = replaceWith(path, temp, exists); !put) return put;
+    // Neither call is documented to carry the attributes over: they are set back as they were.
+    if (exists && !SetFileAttributesA(path.c_str(), attributes)) return lastError();
+    return FileStatus::Ok();
+}
+
+FileStatus WinFileStore::replaceWith(const std::string& path, const std::string& temp, bool exists) {
+    constexpr unsigned kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (!exists) {
+        if (calls_.move(temp, path, kReplace)) return FileStatus::Ok();
         FileStatus failed = lastError();
         DeleteFileA(temp.c_str());
         return failed;
     }
-    // Neither is documented to carry the attributes over: they are set back as they were.
-    if (exists && !SetFileAttributesA(path.c_str(), attributes)) return lastError();
-    return FileStatus::Ok();
+    // ReplaceFile keeps the old file's identity (creation time, security). It can fail after
+    // it has moved the old file away; given a backup name, the old file is then found there.
+    const std::string backup = path + "." + std::to_string(GetCurrentProcessId()) + ".bak";
+    if (calls_.replace(path, temp, backup)) {
+        DeleteFileA(backup.c_str());
+        return FileStatus::Ok();
+    }
+    const bool oldMovedAway = !Exists(path) && Exists(backup);
+    // Where the file system cannot replace, or the old file has gone to the backup, a plain
+    // rename over the old name does the rest.
+    if (calls_.move(temp, path, kReplace)) {
+        if (oldMovedAway) DeleteFileA(backup.c_str());
+        return FileStatus::Ok();
+    }
+    FileStatus failed = lastError();
+    if (!oldMovedAway || calls_.move(backup, path, MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(temp.c_str());  // the old file is in its place
+        return failed;
+    }
+    // Neither file could be put in place: both stay, and the user is told where the old one is.
+    return FileStatus::Failed(failed.error + " The previous content is in " + backup + ".");
 }
 
 std::optional<FileAttributes> WinFileStore::Attributes(const std::string& path) {

@@ -1,10 +1,8 @@
 #include "ui/shell/main_window.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include "common/errors.h"
-#include "platform/win32/app_paths.h"
 #include "resources/resource_ids.h"
 #include "shell/config_store.h"
 #include "shell/text_table.h"
@@ -319,10 +317,9 @@ void MainWindow::onCommand(int id, int code, HWND control) {
         case kBtnExit:
         case IDCANCEL: Exit(); break;  // Esc
         case kBtnHelp: {
-            const std::string help = AppDir() + LoadText(739);
+            const std::string help = deps_.lists.appDir + LoadText(739);
             // A missing help file is silently ignored.
-            if (GetFileAttributesA(help.c_str()) != INVALID_FILE_ATTRIBUTES)
-                ShellExecuteA(hwnd_, nullptr, help.c_str(), nullptr, AppDir().c_str(), SW_RESTORE);
+            if (deps_.lists.files.Exists(help)) deps_.system.OpenFile(MainWindowHandle(), help, deps_.lists.appDir);
             break;
         }
         case kBtnOpenCd: popupCdMenu(true); break;
