@@ -47,7 +47,7 @@ void Scheduler::BeginRun(const MonitorParams& params, const RunCounters& monitor
     }
     running_ = timer;
     ++runId_;
-    pacer_.Start(LinearMilliseconds(clock_.Local()));
+    pacer_.Start(LinearMilliseconds(clock_.Local()), clock_.TickCount64());
 }
 
 void Scheduler::EndRun() {
@@ -65,7 +65,7 @@ void Scheduler::OnTimer() {
     // A tick that waits in a modal dialog lets further callbacks of its timer arrive; they
     // are not evaluated until it has ended.
     if (inTick_ || !running_) return;
-    const std::vector<std::int64_t> due = pacer_.Due(LinearMilliseconds(clock_.Local()));
+    const std::vector<std::int64_t> due = pacer_.Due(LinearMilliseconds(clock_.Local()), clock_.TickCount64());
     const unsigned run = runId_;
     inTick_ = true;
     for (std::int64_t second : due) {
