@@ -67,6 +67,10 @@ void Scheduler::OnTimer() {
     if (inTick_ || !running_) return;
     const std::vector<std::int64_t> due = pacer_.Due(LinearMilliseconds(clock_.Local()), clock_.TickCount64());
     const unsigned run = runId_;
+    // The processor and network probes measure the time since their previous reading: a
+    // second reading a moment after the first covers almost none, so every second of a
+    // callback shares the first one's.
+    readingSeconds_ = static_cast<int>(due.size());
     inTick_ = true;
     for (std::int64_t second : due) {
         // A Cancel or a restart inside a tick ends the seconds of that run.
@@ -88,8 +92,11 @@ void Scheduler::TickTaskTimer(const LocalTime& now) {
     RunStep([&] { host_.PerSecondTrayUpdate(); });
     if (kind == ScheduleKind::RunningOnce) {
         recomputeRunningOnce(now);
-    } else if (monitorCondition_ && kind >= ScheduleKind::MonitorMemory && kind <= ScheduleKind::MonitorNetwork) {
-        RunStep([&] { monitorCondition_->TakeReading(); });
+    } else if (monitorCondition_ && kind >= ScheduleKind::MonitorMemory && kind <= ScheduleKind::MonitorNetwork &&
+               readingSeconds_ > 0) {
+        const int seconds = readingSeconds_;
+        readingSeconds_ = 0;
+        RunStep([&] { monitorCondition_->TakeReading(seconds); });
     }
     RunStep([&] { host_.WriteRunningStatus(); });
 
