@@ -265,6 +265,31 @@ TEST(RunningOnce, FiresOnTheTargetSecondEvenWhenTheTimerIsLate) {
     }
 }
 
+// A time synchronization that finds the clock 3 s fast and sets it back.
+class ClockSettingHarness : public Harness {
+public:
+    using Harness::Harness;
+    void PerformTask(TaskKind kind) override {
+        Harness::PerformTask(kind);
+        if (kind == T::TimeSync) clock.Jump(-3000);
+    }
+};
+
+TEST(RunningOnce, ARepeatAimsAfterTheMomentThatFiredEvenWhenTheClockWentBack) {
+    ClockSettingHarness h({2026, 12, 15, 9, 59, 57, 400});
+    h.settings.SettingsChoices[3] = 1;  // one repeat
+    h.s.kind = ScheduleKind::RunningOnce;
+    h.s.selection.Tick(T::TimeSync);
+    h.s.fields.Set(ScheduleField::OnceDay, 14);  // today, the 15th
+    h.s.fields.Set(ScheduleField::OnceHour, 10);
+    h.PressStart();
+    h.run(10);
+    EXPECT_EQ(h.log, L({"start@0", "TS@3", "cancel@3", "start@3"}));
+    // The repeat waits for the same moment of next month.
+    EXPECT_EQ(h.s.counters.LeftTotal + 1,
+              LinearSeconds(LocalTime{2027, 1, 15, 10, 0, 0}) - LinearSeconds(h.clock.Local()));
+}
+
 TEST(Ticks, CountingFollowsTheWallClock) {
     // Each step: the clock is set by setMs (0: untouched), then the next callback arrives
     // afterMs later on the tick count.

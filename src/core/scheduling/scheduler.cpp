@@ -27,9 +27,16 @@ void Scheduler::BeginRun(const MonitorParams& params, const RunCounters& monitor
                 counters.SpanSeconds = fields.Get(F::IdleSeconds);
                 counters.ResetToSpan();
                 break;
-            case ScheduleKind::RunningOnce:
-                onceTarget_ = runningOnceTarget(clock_.Local());
+            case ScheduleKind::RunningOnce: {
+                // A repeat aims strictly after the moment that fired: performing the task
+                // may have set the clock back (a time synchronization), and aiming from
+                // the clock alone would perform the same moment twice.
+                LocalTime from = clock_.Local();
+                if (repeat.Phase == 2 && firedTarget_ && LinearSeconds(from) <= *firedTarget_)
+                    from = FromLinearSeconds(*firedTarget_ + 1);
+                onceTarget_ = runningOnceTarget(from);
                 break;
+            }
             default:  // the monitors
                 monitor = params;
                 counters.SpanHours = monitorSpan.SpanHours;
@@ -177,6 +184,7 @@ void Scheduler::fire() {
             return;
         }
     }
+    if (kind == ScheduleKind::RunningOnce) firedTarget_ = onceTarget_;
     performSelection();
     if (!flags_.ActionReturned) return;  // the program is ending
     if (repeat.RepeatsLeft > 0) {
