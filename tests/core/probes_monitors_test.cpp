@@ -36,10 +36,10 @@ public:
         const double time = static_cast<double>(clock_.TickCount64()) * 10000;  // 100 ns units
         return CpuCounters{time * (100 - usage) / 100, time, 1};
     }
-    std::optional<InterfaceCounters> ReadLastInterface() override {
-        if (!steady) return FakeSystem::ReadLastInterface();
-        const auto octets = static_cast<std::uint32_t>(static_cast<double>(clock_.TickCount64()) * kbPerSecond * 1.024);
-        return InterfaceCounters{6, octets, octets};
+    std::optional<InterfaceTable> ReadInterfaces() override {
+        if (!steady) return FakeSystem::ReadInterfaces();
+        const auto octets = static_cast<std::uint64_t>(static_cast<double>(clock_.TickCount64()) * kbPerSecond * 1.024);
+        return InterfaceTable{{1, octets, octets}};
     }
 
 private:
@@ -125,12 +125,12 @@ TEST(MonitorCondition, ResetTableOfTheMeasuredKinds) {
         h.s.monitor.Comparison = c.comparison;
         h.s.monitor.Direction = c.direction;
         h.s.monitor.Threshold = thresholds[static_cast<int>(c.kind) - static_cast<int>(K::MonitorMemory)];
-        const auto bytes = [](double kb) { return static_cast<std::uint32_t>(kb * 1024); };
+        const auto bytes = [](double kb) { return static_cast<std::uint64_t>(kb * 1024); };
         if (c.kind == K::MonitorMemory) h.system.memory.availPhys = static_cast<std::uint64_t>(c.value) * 1024 + 1023;
         if (c.kind == K::MonitorCpu) h.system.cpu = {CpuFeed{}.next(static_cast<int>(c.value))};
         if (c.kind == K::MonitorNetwork) {
             const double down = c.direction == 0 ? c.value : c.other, up = c.direction == 0 ? c.other : c.value;
-            h.system.interfaces = {InterfaceCounters{6, bytes(down), bytes(up)}};
+            h.system.interfaces = {InterfaceTable{{1, bytes(down), bytes(up)}}};
         }
         h.monitor.TakeReading(1);
         EXPECT_EQ(h.monitor.ResetHolds(), c.resets)
@@ -200,7 +200,7 @@ TEST(MonitorRun, FiresAfterTheSpanOfConsecutiveHoldingTicks) {
          {0, 0, 0}, [](MonitorHarness& h, int t) { h.system.cpu = {h.cpuFeed.next(t < 4 ? 0 : 1)}; }, 4, {4}},
         {"download below 1 KB/s for 0:5:0 fires after five minutes and one second", K::MonitorNetwork,
          {1, 1, 0, 0, ""}, {0, 5, 0},
-         [](MonitorHarness& h, int) { h.system.interfaces = {InterfaceCounters{6, 5000, 7000}}; }, 301, {301}},
+         [](MonitorHarness& h, int) { h.system.interfaces = {InterfaceTable{{1, 5000, 7000}}}; }, 301, {301}},
         {"a window that closes within the span starts it again", K::MonitorProgram,
          {0, 0, 0, 0, "Untitled - Notepad"}, {0, 0, 3},
          [](MonitorHarness& h, int t) {
@@ -219,7 +219,7 @@ TEST(MonitorRun, FiresAfterTheSpanOfConsecutiveHoldingTicks) {
         MonitorHarness h;
         // The status timer read the shared probes once a second before Start.
         h.system.cpu = {h.cpuFeed.next(0)};
-        h.system.interfaces = {InterfaceCounters{6, 5000, 7000}};
+        h.system.interfaces = {InterfaceTable{{1, 5000, 7000}}};
         h.cpu.ReadCpuUsage();
         double up = 0;
         h.net.GetDownload(up);
