@@ -5,8 +5,7 @@
 // Usage: bench_probes <seconds> <folder of /proc as a Windows path, e.g. P:\>
 //
 // Output lines (stdout, flushed once a second):
-//   R <index> <type> <counted: 1 when the program's network figure includes it> <alias>
-//     the interface table
+//   R <counted: 1 when the program's network figure includes it> <alias>   the interface table
 //   S <second> <cpu %> <download KB> <upload KB> <loopback download KB> <loopback upload KB>
 //     <milliseconds since the start at the processor reading>
 //   B, C <the "cpu" line of /proc/stat> read just before and just after the processor probe
@@ -33,18 +32,15 @@ using namespace vlm;
 
 namespace {
 
-std::vector<MIB_IF_ROW2> interfaceRows() {
-    MIB_IF_TABLE2* table = nullptr;
-    if (GetIfTable2(&table) != NO_ERROR || !table) return {};
-    std::vector<MIB_IF_ROW2> rows(table->Table, table->Table + table->NumEntries);
-    FreeMibTable(table);
-    return rows;
-}
-
-std::string narrow(const wchar_t* text) {
-    char b[512];
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, b, sizeof b, nullptr, nullptr);
-    return n > 0 ? std::string(b) : std::string();
+// The interface's alias ("eth0", "Wi-Fi"), as /proc/net/dev names it under Wine.
+std::string alias(std::uint64_t luid) {
+    NET_LUID id;
+    id.Value = luid;
+    wchar_t name[IF_MAX_STRING_SIZE + 1];
+    char b[4 * (IF_MAX_STRING_SIZE + 1)];
+    if (ConvertInterfaceLuidToAlias(&id, name, IF_MAX_STRING_SIZE + 1) != NO_ERROR) return "?";
+    const int n = WideCharToMultiByte(CP_UTF8, 0, name, -1, b, sizeof b, nullptr, nullptr);
+    return n > 0 ? std::string(b) : std::string("?");
 }
 
 // The real system, except that its interface table is the loopback row alone, passed off
@@ -112,13 +108,8 @@ int main(int argc, char** argv) {
 
     SystemClock clock;
     Win32System system(clock);
-    const InterfaceTable ours = system.ReadInterfaces().value_or(InterfaceTable{});
-    for (const MIB_IF_ROW2& r : interfaceRows()) {
-        bool counted = false;
-        for (const InterfaceCounters& o : ours)
-            if (o.id == r.InterfaceLuid.Value) counted = CountsTowardsThroughput(o);
-        std::printf("R %lu %lu %d %s\n", r.InterfaceIndex, r.Type, counted ? 1 : 0, narrow(r.Alias).c_str());
-    }
+    for (const InterfaceCounters& r : system.ReadInterfaces().value_or(InterfaceTable{}))
+        std::printf("R %d %s\n", CountsTowardsThroughput(r) ? 1 : 0, alias(r.id).c_str());
 
     LoopbackSystem loopback(clock);
     CpuUsage cpu(system);
