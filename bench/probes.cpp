@@ -5,7 +5,7 @@
 // Usage: bench_probes <seconds> <folder of /proc as a Windows path, e.g. P:\>
 //
 // Output lines (stdout, flushed once a second):
-//   R <index> <type> <physical address length> <description>   the interface table
+//   R <counted: 1 when the program's network figure includes it> <alias>   the interface table
 //   S <second> <cpu %> <download KB> <upload KB> <loopback download KB> <loopback upload KB>
 //     <milliseconds since the start at the processor reading>
 //   B, C <the "cpu" line of /proc/stat> read just before and just after the processor probe
@@ -13,7 +13,9 @@
 //        probes
 // The S line follows the kernel counters of its sample.
 // Sample 0 only primes the probes (their first reading compares with zeros).
+#include <winsock2.h>
 #include <windows.h>
+#include <ws2ipdef.h>
 #include <iphlpapi.h>
 
 #include <cstdio>
@@ -30,26 +32,33 @@ using namespace vlm;
 
 namespace {
 
-std::vector<MIB_IFROW> interfaceRows() {
-    ULONG size = 0;
-    GetIfTable(nullptr, &size, TRUE);
-    std::vector<std::uint64_t> buffer((size + 7) / 8 + 64);
-    size = static_cast<ULONG>(buffer.size() * 8);
-    if (GetIfTable(reinterpret_cast<MIB_IFTABLE*>(buffer.data()), &size, TRUE) != NO_ERROR) return {};
-    const auto* t = reinterpret_cast<const MIB_IFTABLE*>(buffer.data());
-    return {t->table, t->table + t->dwNumEntries};
+// The interface's alias ("eth0", "Wi-Fi"), as /proc/net/dev names it under Wine.
+std::string alias(std::uint64_t luid) {
+    NET_LUID id;
+    id.Value = luid;
+    wchar_t name[IF_MAX_STRING_SIZE + 1];
+    char b[4 * (IF_MAX_STRING_SIZE + 1)];
+    if (ConvertInterfaceLuidToAlias(&id, name, IF_MAX_STRING_SIZE + 1) != NO_ERROR) return "?";
+    const int n = WideCharToMultiByte(CP_UTF8, 0, name, -1, b, sizeof b, nullptr, nullptr);
+    return n > 0 ? std::string(b) : std::string("?");
 }
 
-// The real system, except that its network reading is the loopback row, given a physical
-// address so that the probe does not skip it: loopback traffic is the only traffic the
-// bench can make, and the last row of the table is usually another adapter.
+// The real system, except that its interface table is the loopback row alone, passed off
+// as an ordinary adapter so that the probe counts it: loopback traffic is the only traffic
+// the bench can make, and the program's own figure leaves the loopback out.
 class LoopbackSystem : public Win32System {
 public:
     using Win32System::Win32System;
-    std::optional<InterfaceCounters> ReadLastInterface() override {
-        for (const MIB_IFROW& r : interfaceRows())
-            if (r.dwType == MIB_IF_TYPE_LOOPBACK) return InterfaceCounters{6, r.dwInOctets, r.dwOutOctets};
-        return std::nullopt;
+    std::optional<InterfaceTable> ReadInterfaces() override {
+        std::optional<InterfaceTable> rows = Win32System::ReadInterfaces();
+        if (!rows) return rows;
+        InterfaceTable loopback;
+        for (InterfaceCounters r : *rows) {
+            if (!r.loopback) continue;
+            r.loopback = false;
+            loopback.push_back(r);
+        }
+        return loopback;
     }
 };
 
@@ -97,12 +106,11 @@ int main(int argc, char** argv) {
     std::string proc = argc > 2 ? argv[2] : "P:\\";
     if (proc.back() != '\\') proc += '\\';
 
-    for (const MIB_IFROW& r : interfaceRows())
-        std::printf("R %lu %lu %lu %.*s\n", r.dwIndex, r.dwType, r.dwPhysAddrLen, static_cast<int>(r.dwDescrLen),
-                    reinterpret_cast<const char*>(r.bDescr));
-
     SystemClock clock;
     Win32System system(clock);
+    for (const InterfaceCounters& r : system.ReadInterfaces().value_or(InterfaceTable{}))
+        std::printf("R %d %s\n", CountsTowardsThroughput(r) ? 1 : 0, alias(r.id).c_str());
+
     LoopbackSystem loopback(clock);
     CpuUsage cpu(system);
     ClassGetNet net(system);

@@ -22,7 +22,7 @@ public:
     bool setTimeResult = true;
     std::optional<std::uint32_t> lastInput = 0;
     std::deque<std::optional<CpuCounters>> cpu;
-    std::deque<std::optional<InterfaceCounters>> interfaces;
+    std::deque<std::optional<InterfaceTable>> interfaces;
     MemoryStatus memory{};
     std::uint64_t largestBlock = 64ull << 20;  // what TouchMemoryBlock can obtain
     std::vector<std::uint64_t> blocksRequested;
@@ -69,7 +69,7 @@ public:
         cpu.pop_front();
         return v;
     }
-    std::optional<InterfaceCounters> ReadLastInterface() override {
+    std::optional<InterfaceTable> ReadInterfaces() override {
         if (interfaces.empty()) return std::nullopt;
         auto v = interfaces.front();
         interfaces.pop_front();

@@ -31,12 +31,17 @@ struct CpuCounters {
     int processors = 1;
 };
 
-// The octet counters of the last row of the interface table.
+// One row of the interface table: its octet counters since it started, and what decides
+// whether its traffic counts.
 struct InterfaceCounters {
-    long physicalAddressLength = 0;  // 0 or less: no physical address
-    std::uint32_t inOctets = 0;
-    std::uint32_t outOctets = 0;
+    std::uint64_t id = 0;  // identifies the interface while it exists
+    std::uint64_t inOctets = 0;
+    std::uint64_t outOctets = 0;
+    bool up = true;         // operational: it can pass packets
+    bool loopback = false;  // the software loopback: traffic that never leaves the machine
+    bool filter = false;    // a filter layer stacked on another interface: its traffic again
 };
+using InterfaceTable = std::vector<InterfaceCounters>;
 
 // Memory status in bytes, load in percent.
 struct MemoryStatus {
@@ -90,7 +95,8 @@ public:
     // --- Readings ----------------------------------------------------------------------------
     virtual std::optional<std::uint32_t> LastInputTick() = 0;
     virtual std::optional<CpuCounters> ReadCpuCounters() = 0;
-    virtual std::optional<InterfaceCounters> ReadLastInterface() = 0;
+    // Every row of the interface table; nullopt when it cannot be read.
+    virtual std::optional<InterfaceTable> ReadInterfaces() = 0;
     virtual MemoryStatus ReadMemoryStatus() = 0;
 
     // --- Memory release ----------------------------------------------------------------------

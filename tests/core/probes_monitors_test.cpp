@@ -21,6 +21,31 @@ struct CpuFeed {
     }
 };
 
+// A machine under a steady load whose counters follow the clock: `usage` % of its one
+// processor busy, `kbPerSecond` downloaded and uploaded. Two readings at the same moment
+// see no time pass, as on a real machine.
+class SteadyMachine : public FakeSystem {
+public:
+    explicit SteadyMachine(Clock& clock) : clock_(clock) {}
+    bool steady = false;  // false: the readings the test queues, as FakeSystem
+    int usage = 0;
+    double kbPerSecond = 0;
+
+    std::optional<CpuCounters> ReadCpuCounters() override {
+        if (!steady) return FakeSystem::ReadCpuCounters();
+        const double time = static_cast<double>(clock_.TickCount64()) * 10000;  // 100 ns units
+        return CpuCounters{time * (100 - usage) / 100, time, 1};
+    }
+    std::optional<InterfaceTable> ReadInterfaces() override {
+        if (!steady) return FakeSystem::ReadInterfaces();
+        const auto octets = static_cast<std::uint64_t>(static_cast<double>(clock_.TickCount64()) * kbPerSecond * 1.024);
+        return InterfaceTable{{1, octets, octets}};
+    }
+
+private:
+    Clock& clock_;
+};
+
 // The main window around a monitor run: Start hands the dialog's values to the scheduler,
 // each tick's status lines are kept, performed tasks are logged by tick.
 class MonitorHarness : public ScheduleHost, public TaskPerformer {
@@ -28,7 +53,7 @@ public:
     MonitorHarness() { settings = AppSettings::Defaults(); }
 
     FakeClock clock{{2026, 12, 15, 10, 0, 0, 400}};
-    FakeSystem system;
+    SteadyMachine system{clock};
     MonitorParams params;
     RunCounters span;
     ProgramFlags flags;
@@ -61,11 +86,11 @@ public:
         PressStart();
     }
     // count ticks of one second; before each, set(tick) puts the system in that tick's state.
-    void run(int count, const std::function<void(int)>& set = {}) {
+    void run(int count, const std::function<void(int)>& set = {}, int stepMs = 1000) {
         for (int i = 0; i < count; ++i) {
             ++tick;
             if (set) set(tick);
-            clock.Advance(1000);
+            clock.Advance(stepMs);
             s.OnTimer();
         }
     }
@@ -100,14 +125,14 @@ TEST(MonitorCondition, ResetTableOfTheMeasuredKinds) {
         h.s.monitor.Comparison = c.comparison;
         h.s.monitor.Direction = c.direction;
         h.s.monitor.Threshold = thresholds[static_cast<int>(c.kind) - static_cast<int>(K::MonitorMemory)];
-        const auto bytes = [](double kb) { return static_cast<std::uint32_t>(kb * 1024); };
+        const auto bytes = [](double kb) { return static_cast<std::uint64_t>(kb * 1024); };
         if (c.kind == K::MonitorMemory) h.system.memory.availPhys = static_cast<std::uint64_t>(c.value) * 1024 + 1023;
         if (c.kind == K::MonitorCpu) h.system.cpu = {CpuFeed{}.next(static_cast<int>(c.value))};
         if (c.kind == K::MonitorNetwork) {
             const double down = c.direction == 0 ? c.value : c.other, up = c.direction == 0 ? c.other : c.value;
-            h.system.interfaces = {InterfaceCounters{6, bytes(down), bytes(up)}};
+            h.system.interfaces = {InterfaceTable{{1, bytes(down), bytes(up)}}};
         }
-        h.monitor.TakeReading();
+        h.monitor.TakeReading(1);
         EXPECT_EQ(h.monitor.ResetHolds(), c.resets)
             << ScheduleName(c.kind) << " comparison " << c.comparison << " direction " << c.direction << " value "
             << c.value;
@@ -138,7 +163,7 @@ TEST(MonitorCondition, ProgramPresentByWindowTitleOrExactExecutableName) {
         if (*c.window) h.system.windows[c.window] = 0x1234;
         h.system.processes = {{4, "System"}};
         if (*c.process) h.system.processes.push_back({812, c.process});
-        h.monitor.TakeReading();
+        h.monitor.TakeReading(1);
         EXPECT_EQ(h.monitor.ResetHolds(), c.resets) << c.name;
     }
 }
@@ -148,11 +173,11 @@ TEST(MonitorCondition, AFailedReadingCountsAsZero) {
     h.s.kind = K::MonitorCpu;
     h.s.monitor = {1, 1, 0, 0, {}};  // less than 1 %
     h.system.cpu = {std::nullopt};
-    h.monitor.TakeReading();
+    h.monitor.TakeReading(1);
     EXPECT_FALSE(h.monitor.ResetHolds());
     h.s.kind = K::MonitorNetwork;  // download less than 1 KB/s
     h.system.interfaces = {std::nullopt};
-    h.monitor.TakeReading();
+    h.monitor.TakeReading(1);
     EXPECT_FALSE(h.monitor.ResetHolds());
 }
 
@@ -175,7 +200,7 @@ TEST(MonitorRun, FiresAfterTheSpanOfConsecutiveHoldingTicks) {
          {0, 0, 0}, [](MonitorHarness& h, int t) { h.system.cpu = {h.cpuFeed.next(t < 4 ? 0 : 1)}; }, 4, {4}},
         {"download below 1 KB/s for 0:5:0 fires after five minutes and one second", K::MonitorNetwork,
          {1, 1, 0, 0, ""}, {0, 5, 0},
-         [](MonitorHarness& h, int) { h.system.interfaces = {InterfaceCounters{6, 5000, 7000}}; }, 301, {301}},
+         [](MonitorHarness& h, int) { h.system.interfaces = {InterfaceTable{{1, 5000, 7000}}}; }, 301, {301}},
         {"a window that closes within the span starts it again", K::MonitorProgram,
          {0, 0, 0, 0, "Untitled - Notepad"}, {0, 0, 3},
          [](MonitorHarness& h, int t) {
@@ -194,7 +219,7 @@ TEST(MonitorRun, FiresAfterTheSpanOfConsecutiveHoldingTicks) {
         MonitorHarness h;
         // The status timer read the shared probes once a second before Start.
         h.system.cpu = {h.cpuFeed.next(0)};
-        h.system.interfaces = {InterfaceCounters{6, 5000, 7000}};
+        h.system.interfaces = {InterfaceTable{{1, 5000, 7000}}};
         h.cpu.ReadCpuUsage();
         double up = 0;
         h.net.GetDownload(up);
@@ -203,6 +228,42 @@ TEST(MonitorRun, FiresAfterTheSpanOfConsecutiveHoldingTicks) {
         h.run(c.ticks, [&](int t) { c.set(h, t); });
         EXPECT_EQ(h.fired, c.fired) << c.name;
         EXPECT_FALSE(h.s.Running()) << c.name;
+    }
+}
+
+TEST(MonitorRun, ALateCallbackCatchesUpWithOneReading) {
+    // A window thread stalled 1.5 s or 4 s: the callback evaluates the seconds it missed,
+    // all with the one reading that covers them.
+    struct Case {
+        const char* name;
+        K kind;
+        MonitorParams params;  // comparison, threshold, direction
+        int usage;
+        double kbPerSecond;
+    } cases[] = {
+        {"CPU less than 50 % at 10 %", K::MonitorCpu, {1, 50, 0, 0, ""}, 10, 0},
+        {"download more than 5 KB/s at 8 KB/s", K::MonitorNetwork, {0, 5, 0, 0, ""}, 0, 8},
+        {"upload less than 12 KB/s at 8 KB/s", K::MonitorNetwork, {1, 12, 1, 0, ""}, 0, 8},
+    };
+    struct Gaps {
+        int lateMs, seconds;  // seconds evaluated by the three callbacks
+    } gaps[] = {{1500, 4}, {4000, 7}};
+    for (const auto& c : cases) {
+        for (const Gaps& g : gaps) {
+            MonitorHarness h;
+            h.system.steady = true;
+            h.system.usage = c.usage;
+            h.system.kbPerSecond = c.kbPerSecond;
+            h.cpu.ReadCpuUsage();  // the status timer's last readings, just before Start
+            double up = 0;
+            h.net.GetDownload(up);
+            h.start(c.kind, c.params, {0, 0, 30});
+            h.run(1);
+            h.run(1, {}, 1000 + g.lateMs);
+            h.run(1);
+            EXPECT_EQ(h.s.counters.ElapsedTotal, g.seconds) << c.name << ", " << g.lateMs << " ms late";
+            EXPECT_TRUE(h.s.Running()) << c.name;
+        }
     }
 }
 

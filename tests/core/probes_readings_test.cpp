@@ -100,34 +100,48 @@ TEST(CpuUsage, HoldsThePreviousValuesAndKeepsThemOnAFailedReading) {
     EXPECT_EQ(cpu.ReadCpuUsage(), 100); // twice within one system-time tick, no idle time
 }
 
-TEST(NetThroughput, DeltasOfTheLastRowInKilobytes) {
+TEST(NetThroughput, SumsTheAdaptersThatAreUpAndIsNeverNegative) {
     constexpr double kUntouched = -7;
+    const InterfaceCounters loopback{9, 0, 0, true, true}, filter{3, 0, 0, true, false, true};
+    const auto moved = [](InterfaceCounters row, std::uint64_t octets) {
+        row.inOctets = row.outOctets = octets;
+        return row;
+    };
     struct Step {
         const char* name;
-        std::optional<InterfaceCounters> row;
+        std::optional<InterfaceTable> rows;
         double down, up;  // up kUntouched: the out-parameter is left alone
     } steps[] = {
-        {"first call: the whole counts, a tie to even", InterfaceCounters{6, 10752, 2048}, 10, 2},
-        {"no physical address: 0, nothing changes", InterfaceCounters{0, 99999, 99999}, 0, kUntouched},
-        {"negative address length counts as none", InterfaceCounters{-1, 99999, 99999}, 0, kUntouched},
-        {"deltas since the last good reading", InterfaceCounters{6, 12288, 4608}, 2, 2},
+        {"first call: the counts since the adapters started, a tie to even",
+         InterfaceTable{{1, 10240, 1024}, {2, 512, 1024}, {4, 7168, 7168, false}, moved(loopback, 1 << 20),
+                        moved(filter, 10240)},
+         10, 2},
+        {"the sum of the adapters' steps; loopback, filter layers and a down adapter do not count",
+         InterfaceTable{{1, 12288, 2048}, {2, 2560, 1024}, {4, 9216, 9216, false}, moved(loopback, 9 << 20),
+                        moved(filter, 12288)},
+         4, 1},
         {"failed reading: 0, nothing changes", std::nullopt, 0, kUntouched},
-        {"a counter reading exactly 0 has wrapped at 2^32", InterfaceCounters{6, 0, 4608}, 4194292, 0},
-        {"still 0: no traffic since the wrap", InterfaceCounters{6, 0, 0}, 0, 4194300},
+        {"an adapter that disappears drops out", InterfaceTable{{1, 13312, 3072}, {4, 9216, 9216, false}}, 1, 1},
+        {"an adapter that appears counts from its first reading, one that comes up from where it stood",
+         InterfaceTable{{1, 14336, 4096}, {5, 1 << 30, 1 << 30}, {4, 10240, 11264}}, 2, 3},
+        {"a counter that went back (reset) counts from zero", InterfaceTable{{1, 1024, 4096}, {5, 1 << 30, 1 << 30}},
+         1, 0},
+        {"up to just below 2^32", InterfaceTable{{1, 4294966272, 4096}, {5, 1 << 30, 1 << 30}}, 4194302, 0},
+        {"a 32-bit counter that wrapped", InterfaceTable{{1, 2048, 6144}, {5, 1 << 30, 1 << 30}}, 2, 2},
     };
     FakeSystem system;
     ClassGetNet net(system);
     for (const auto& s : steps) {
-        system.interfaces = {s.row};
+        system.interfaces = {s.rows};
         double up = kUntouched;
         EXPECT_EQ(net.GetDownload(up), s.down) << s.name;
         EXPECT_EQ(up, s.up) << s.name;
     }
 }
 
-TEST(NetThroughput, AFreshProbeReadingZeroCountsDoesNotWrap) {
+TEST(NetThroughput, AFreshProbeReadingZeroCountsReadsZero) {
     FakeSystem system;
-    system.interfaces = {InterfaceCounters{6, 0, 0}};
+    system.interfaces = {InterfaceTable{{1, 0, 0}}};
     ClassGetNet net(system);
     double up = -1;
     EXPECT_EQ(net.GetDownload(up), 0);

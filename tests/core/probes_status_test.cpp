@@ -57,7 +57,7 @@ TEST(StatusLines, ATimerTickReadsOnlyTheSelectedKindsProbe) {
     FixedIdle idle;
     const CpuCounters counters{1000, 4000, 1};
     system.cpu = {counters};
-    system.interfaces = {InterfaceCounters{6, 12288, 2048}};
+    system.interfaces = {InterfaceTable{{1, 12288, 2048}}};
     LiveProbes probes{system, cpu, net, &idle};
 
     // Kinds without live figures change no line and leave the shared probes alone.

@@ -265,27 +265,55 @@ TEST(RunningOnce, FiresOnTheTargetSecondEvenWhenTheTimerIsLate) {
     }
 }
 
+// A time synchronization that finds the clock 3 s fast and sets it back.
+class ClockSettingHarness : public Harness {
+public:
+    using Harness::Harness;
+    void PerformTask(TaskKind kind) override {
+        Harness::PerformTask(kind);
+        if (kind == T::TimeSync) clock.Jump(-3000);
+    }
+};
+
+TEST(RunningOnce, ARepeatAimsAfterTheMomentThatFiredEvenWhenTheClockWentBack) {
+    ClockSettingHarness h({2026, 12, 15, 9, 59, 57, 400});
+    h.settings.SettingsChoices[3] = 1;  // one repeat
+    h.s.kind = ScheduleKind::RunningOnce;
+    h.s.selection.Tick(T::TimeSync);
+    h.s.fields.Set(ScheduleField::OnceDay, 14);  // today, the 15th
+    h.s.fields.Set(ScheduleField::OnceHour, 10);
+    h.PressStart();
+    h.run(10);
+    EXPECT_EQ(h.log, L({"start@0", "TS@3", "cancel@3", "start@3"}));
+    // The repeat waits for the same moment of next month.
+    EXPECT_EQ(h.s.counters.LeftTotal + 1,
+              LinearSeconds(LocalTime{2027, 1, 15, 10, 0, 0}) - LinearSeconds(h.clock.Local()));
+}
+
 TEST(Ticks, CountingFollowsTheWallClock) {
+    // Each step: the clock is set by setMs (0: untouched), then the next callback arrives
+    // afterMs later on the tick count.
+    struct Step {
+        int setMs, afterMs;
+    };
     struct Case {
         const char* name;
-        std::vector<int> stepsMs;
+        std::vector<Step> steps;
         int elapsed;  // seconds counted afterwards
     } cases[] = {
-        {"1.2 s gaps", std::vector<int>(10, 1200), 12},
-        {"4 s gap", {1000, 4000, 1000}, 6},
-        {"2 h jump", {1000, 7200000, 1000}, 3},
-        {"clock set back an hour", {1000, -3600000, 1000}, 3},
+        {"1.2 s gaps", std::vector<Step>(10, {0, 1200}), 12},
+        {"4 s gap", {{0, 1000}, {0, 4000}, {0, 1000}}, 6},
+        {"2 h asleep", {{0, 1000}, {0, 7200000}, {0, 1000}}, 3},
+        {"clock set back an hour", {{0, 1000}, {-3600000, 1000}, {0, 1000}}, 3},
+        {"clock set forward 4 s", {{0, 1000}, {4000, 1000}, {0, 1000}}, 3},
+        {"clock set back 3 s", {{0, 1000}, {-3000, 1000}, {0, 1000}}, 3},
     };
     for (const auto& c : cases) {
         Harness h;
         h.start(ScheduleKind::Countdown, {T::CloseMonitor}, {1, 0, 0});
-        for (int step : c.stepsMs) {
-            if (step < 0) {
-                h.clock.Jump(step);
-                h.s.OnTimer();
-            } else {
-                h.run(1, step);
-            }
+        for (const Step& step : c.steps) {
+            h.clock.Jump(step.setMs);
+            h.run(1, step.afterMs);
         }
         EXPECT_EQ(h.s.counters.ElapsedTotal, c.elapsed) << c.name;
         EXPECT_EQ(h.s.counters.LeftTotal, 3600 - c.elapsed) << c.name;

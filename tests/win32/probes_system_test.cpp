@@ -1,6 +1,7 @@
 // The real probes against Windows (Wine in the test run): plausible figures, not exact ones.
 #include <winsock2.h>
 #include <windows.h>
+#include <ws2ipdef.h>
 #include <iphlpapi.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "platform/win32/win32_system.h"
 #include "probes/cpu_usage.h"
 #include "probes/idle_time.h"
+#include "probes/net_throughput.h"
 #include "probes/system_readings.h"
 #include "support/process.h"
 #include "support/scratch.h"
@@ -96,14 +98,13 @@ TEST(Win32Probes, MemoryMatchesGlobalMemoryStatusEx) {
     EXPECT_GT(KiloBytes(ours.availPhys), 0u);
 }
 
-std::vector<MIB_IFROW> interfaceRows() {
-    ULONG size = 0;
-    GetIfTable(nullptr, &size, TRUE);
-    std::vector<std::uint64_t> buffer((size + 7) / 8 + 1);
-    size = static_cast<ULONG>(buffer.size() * 8);
-    if (GetIfTable(reinterpret_cast<MIB_IFTABLE*>(buffer.data()), &size, TRUE) != NO_ERROR) return {};
-    const auto* t = reinterpret_cast<const MIB_IFTABLE*>(buffer.data());
-    return {t->table, t->table + t->dwNumEntries};
+// The interface table with its 64-bit counters, read directly.
+std::vector<MIB_IF_ROW2> interfaceRows() {
+    MIB_IF_TABLE2* table = nullptr;
+    if (GetIfTable2(&table) != NO_ERROR || !table) return {};
+    std::vector<MIB_IF_ROW2> rows(table->Table, table->Table + table->NumEntries);
+    FreeMibTable(table);
+    return rows;
 }
 
 // Sends `bytes` through a TCP connection over 127.0.0.1 and reads them back at the other end.
@@ -143,36 +144,74 @@ bool loopbackTransfer(int bytes) {
     return ok && received == bytes;
 }
 
-TEST(Win32Probes, LoopbackTrafficMovesTheCountersOfSomeInterface) {
-    const std::vector<MIB_IFROW> before = interfaceRows();
-    ASSERT_FALSE(before.empty());
-    constexpr int kBytes = 4 << 20;
-    ASSERT_TRUE(loopbackTransfer(kBytes));
-    const std::vector<MIB_IFROW> after = interfaceRows();
-    ASSERT_EQ(after.size(), before.size());
-    bool moved = false;
-    for (size_t i = 0; i < after.size(); ++i) {
-        const std::uint32_t in = after[i].dwInOctets - before[i].dwInOctets;  // wraps like the counters
-        const std::uint32_t out = after[i].dwOutOctets - before[i].dwOutOctets;
-        moved = moved || (in >= kBytes && out >= kBytes);
-    }
-    EXPECT_TRUE(moved);
-}
-
-TEST(Win32Probes, TheNetworkReadingIsTheLastRowOfTheInterfaceTable) {
+TEST(Win32Probes, TheInterfaceTableHasEveryRowWithWhatDecidesWhetherItCounts) {
     SystemClock clock;
     Win32System system(clock);
-    // The last row may be any adapter; ours must lie between two readings of it around it.
-    const std::vector<MIB_IFROW> before = interfaceRows();
-    const std::optional<InterfaceCounters> ours = system.ReadLastInterface();
-    const std::vector<MIB_IFROW> after = interfaceRows();
+    const std::vector<MIB_IF_ROW2> before = interfaceRows();
+    const std::optional<InterfaceTable> ours = system.ReadInterfaces();
+    const std::vector<MIB_IF_ROW2> after = interfaceRows();
     ASSERT_TRUE(ours);
-    ASSERT_FALSE(before.empty());
-    const MIB_IFROW& b = before.back();
-    const MIB_IFROW& a = after.back();
-    EXPECT_EQ(ours->physicalAddressLength, static_cast<long>(a.dwPhysAddrLen));
-    EXPECT_LE(ours->inOctets - b.dwInOctets, a.dwInOctets - b.dwInOctets);
-    EXPECT_LE(ours->outOctets - b.dwOutOctets, a.dwOutOctets - b.dwOutOctets);
+    ASSERT_EQ(ours->size(), after.size());
+    ASSERT_EQ(before.size(), after.size());
+    int loopbacks = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        const InterfaceCounters& o = (*ours)[i];
+        const MIB_IF_ROW2& a = after[i];
+        EXPECT_EQ(o.id, a.InterfaceLuid.Value);
+        EXPECT_EQ(o.up, a.OperStatus == IfOperStatusUp);
+        EXPECT_EQ(o.loopback, a.Type == IF_TYPE_SOFTWARE_LOOPBACK);
+        EXPECT_EQ(o.filter, a.InterfaceAndOperStatusFlags.FilterInterface != 0);
+        EXPECT_LE(before[i].InOctets, o.inOctets);
+        EXPECT_LE(o.inOctets, a.InOctets);
+        EXPECT_LE(before[i].OutOctets, o.outOctets);
+        EXPECT_LE(o.outOctets, a.OutOctets);
+        loopbacks += o.loopback && o.up;
+    }
+    EXPECT_EQ(loopbacks, 1);
+}
+
+// The octets received and sent by the interfaces whose traffic counts.
+std::pair<double, double> countedOctets(System& system) {
+    double in = 0, out = 0;
+    for (const InterfaceCounters& r : system.ReadInterfaces().value_or(InterfaceTable{})) {
+        if (!CountsTowardsThroughput(r)) continue;
+        in += static_cast<double>(r.inOctets);
+        out += static_cast<double>(r.outOctets);
+    }
+    return {in, out};
+}
+
+TEST(Win32Probes, TheNetworkFigureSumsTheAdaptersButNotTheLoopback) {
+    SystemClock clock;
+    Win32System system(clock);
+    const auto loopback = [] {
+        for (const MIB_IF_ROW2& r : interfaceRows())
+            if (r.Type == IF_TYPE_SOFTWARE_LOOPBACK) return r;
+        return MIB_IF_ROW2{};
+    };
+    ClassGetNet net(system);
+    const auto outerBefore = countedOctets(system);
+    double up = 0;
+    net.GetDownload(up);
+    const auto innerBefore = countedOctets(system);
+    const MIB_IF_ROW2 loopbackBefore = loopback();
+    constexpr int kBytes = 4 << 20;
+    ASSERT_TRUE(loopbackTransfer(kBytes));
+    const MIB_IF_ROW2 loopbackAfter = loopback();
+    const auto innerAfter = countedOctets(system);
+    const double down = net.GetDownload(up);
+    const auto outerAfter = countedOctets(system);
+
+    // The transfer moved the loopback's counters...
+    EXPECT_GE(loopbackAfter.InOctets - loopbackBefore.InOctets, static_cast<ULONG64>(kBytes));
+    EXPECT_GE(loopbackAfter.OutOctets - loopbackBefore.OutOctets, static_cast<ULONG64>(kBytes));
+    // ...but the figure is the adapters' traffic around it (with half a kilobyte of rounding),
+    // which on a quiet test machine is far below the 4 MB that went through the loopback.
+    EXPECT_GE(down * 1024, innerAfter.first - innerBefore.first - 512);
+    EXPECT_LE(down * 1024, outerAfter.first - outerBefore.first + 512);
+    EXPECT_GE(up * 1024, innerAfter.second - innerBefore.second - 512);
+    EXPECT_LE(up * 1024, outerAfter.second - outerBefore.second + 512);
+    EXPECT_LT(down, kBytes / 1024) << "loopback traffic is not counted";
 }
 
 TEST(Win32Probes, AStartedProcessIsListedUnderItsExecutableName) {

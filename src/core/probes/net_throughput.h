@@ -1,6 +1,9 @@
-// The network probe: kilobytes moved since the previous reading, from the octet counters
-// of the last row of the interface table.
+// The network probe: kilobytes moved since the previous reading, summed over the network
+// adapters that are up, from their 64-bit octet counters.
 #pragma once
+
+#include <cstdint>
+#include <map>
 
 #include "platform/system.h"
 
@@ -12,20 +15,29 @@ class ClassGetNet {
 public:
     explicit ClassGetNet(System& system) : system_(system) {}
 
-    // Kilobytes received since the previous call (a whole number); upload receives the
-    // kilobytes sent. The first call gives the whole counts since the interface started.
-    // A failed reading, or a last row without a physical address, gives 0 and leaves
-    // upload and the held counts as they were.
+    // Kilobytes received since the previous call (a whole number, never negative); upload
+    // receives the kilobytes sent. The first call gives the whole counts since the adapters
+    // started; an adapter that appears later counts from its first reading, one that
+    // disappears simply drops out. A failed reading gives 0 and leaves upload and the held
+    // counts as they were.
     double GetDownload(double& upload);
 
 private:
+    struct Held {
+        std::uint64_t in = 0, out = 0;
+    };
     System& system_;
-    double heldIn_ = 0;
-    double heldOut_ = 0;
+    std::map<std::uint64_t, Held> held_;  // by interface, every row of the last reading
+    bool primed_ = false;
 };
 
-// One counter's step: a count of exactly 0 after a non-zero one has wrapped at 2^32; the
-// delta in kilobytes is rounded with ties to even, and the count becomes the held one.
-double OctetDeltaKb(std::uint32_t count, double& held);
+// Whether an interface's traffic is part of the figure: an adapter that is up, not the
+// loopback (traffic that never leaves the machine) and not a filter layer (the traffic of
+// the adapter beneath it once more).
+bool CountsTowardsThroughput(const InterfaceCounters& row);
+
+// The octets a counter moved since the held count. A counter that went back (its adapter
+// was reset, or a driver's 32-bit counter wrapped) counts from zero: never negative.
+std::uint64_t OctetStep(std::uint64_t count, std::uint64_t held);
 
 }  // namespace vlm

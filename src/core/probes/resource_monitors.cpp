@@ -1,5 +1,6 @@
 #include "probes/resource_monitors.h"
 
+#include "probes/probe_math.h"
 #include "probes/system_readings.h"
 
 namespace vlm {
@@ -9,7 +10,7 @@ bool MonitorResets(int comparison, double value, long long threshold) {
     return comparison == 0 ? value <= t : value >= t;
 }
 
-void ResourceMonitor::TakeReading() {
+void ResourceMonitor::TakeReading(int seconds) {
     // Cleared first: a reading that fails half-way counts as 0.
     reading_ = MonitorReading{};
     switch (scheduler_.kind) {
@@ -17,8 +18,10 @@ void ResourceMonitor::TakeReading() {
         case ScheduleKind::MonitorCpu: reading_.cpu = cpu_.ReadCpuUsage(); break;
         case ScheduleKind::MonitorNetwork: {
             double up = 0;
-            reading_.download = net_.GetDownload(up);
-            reading_.upload = up;
+            const double down = net_.GetDownload(up);
+            const double spread = seconds > 1 ? seconds : 1;
+            reading_.download = RoundHalfEven(down / spread);
+            reading_.upload = RoundHalfEven(up / spread);
             break;
         }
         default: break;

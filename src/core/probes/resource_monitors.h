@@ -30,8 +30,10 @@ public:
     ResourceMonitor(const Scheduler& scheduler, System& system, CpuUsage& cpu, ClassGetNet& net)
         : scheduler_(scheduler), system_(system), cpu_(cpu), net_(net) {}
 
-    // Memory, CPU and network: the tick's reading, taken once before the status lines.
-    void TakeReading() override;
+    // Memory, CPU and network: the callback's reading, taken before the first status lines.
+    // The network counts are spread over the seconds the reading covers, so that the
+    // figure stays kilobytes per second when a late callback catches up.
+    void TakeReading(int seconds) override;
     // Memory reads the available memory again for the comparison; the program monitor
     // looks for the window title and the executable name here.
     bool ResetHolds() override;

@@ -27,9 +27,16 @@ void Scheduler::BeginRun(const MonitorParams& params, const RunCounters& monitor
                 counters.SpanSeconds = fields.Get(F::IdleSeconds);
                 counters.ResetToSpan();
                 break;
-            case ScheduleKind::RunningOnce:
-                onceTarget_ = runningOnceTarget(clock_.Local());
+            case ScheduleKind::RunningOnce: {
+                // A repeat aims strictly after the moment that fired: performing the task
+                // may have set the clock back (a time synchronization), and aiming from
+                // the clock alone would perform the same moment twice.
+                LocalTime from = clock_.Local();
+                if (repeat.Phase == 2 && firedTarget_ && LinearSeconds(from) <= *firedTarget_)
+                    from = FromLinearSeconds(*firedTarget_ + 1);
+                onceTarget_ = runningOnceTarget(from);
                 break;
+            }
             default:  // the monitors
                 monitor = params;
                 counters.SpanHours = monitorSpan.SpanHours;
@@ -47,7 +54,7 @@ void Scheduler::BeginRun(const MonitorParams& params, const RunCounters& monitor
     }
     running_ = timer;
     ++runId_;
-    pacer_.Start(LinearMilliseconds(clock_.Local()));
+    pacer_.Start(LinearMilliseconds(clock_.Local()), clock_.TickCount64());
 }
 
 void Scheduler::EndRun() {
@@ -65,8 +72,12 @@ void Scheduler::OnTimer() {
     // A tick that waits in a modal dialog lets further callbacks of its timer arrive; they
     // are not evaluated until it has ended.
     if (inTick_ || !running_) return;
-    const std::vector<std::int64_t> due = pacer_.Due(LinearMilliseconds(clock_.Local()));
+    const std::vector<std::int64_t> due = pacer_.Due(LinearMilliseconds(clock_.Local()), clock_.TickCount64());
     const unsigned run = runId_;
+    // The processor and network probes measure the time since their previous reading: a
+    // second reading a moment after the first covers almost none, so every second of a
+    // callback shares the first one's.
+    readingSeconds_ = static_cast<int>(due.size());
     inTick_ = true;
     for (std::int64_t second : due) {
         // A Cancel or a restart inside a tick ends the seconds of that run.
@@ -88,8 +99,11 @@ void Scheduler::TickTaskTimer(const LocalTime& now) {
     RunStep([&] { host_.PerSecondTrayUpdate(); });
     if (kind == ScheduleKind::RunningOnce) {
         recomputeRunningOnce(now);
-    } else if (monitorCondition_ && kind >= ScheduleKind::MonitorMemory && kind <= ScheduleKind::MonitorNetwork) {
-        RunStep([&] { monitorCondition_->TakeReading(); });
+    } else if (monitorCondition_ && kind >= ScheduleKind::MonitorMemory && kind <= ScheduleKind::MonitorNetwork &&
+               readingSeconds_ > 0) {
+        const int seconds = readingSeconds_;
+        readingSeconds_ = 0;
+        RunStep([&] { monitorCondition_->TakeReading(seconds); });
     }
     RunStep([&] { host_.WriteRunningStatus(); });
 
@@ -170,6 +184,7 @@ void Scheduler::fire() {
             return;
         }
     }
+    if (kind == ScheduleKind::RunningOnce) firedTarget_ = onceTarget_;
     performSelection();
     if (!flags_.ActionReturned) return;  // the program is ending
     if (repeat.RepeatsLeft > 0) {

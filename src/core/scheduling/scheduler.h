@@ -51,12 +51,14 @@ public:
     virtual std::optional<long long> GetIdleTime() = 0;
 };
 
-// The condition of a monitor kind: a reading taken once per tick, and whether the counted
-// span has to start again.
+// The condition of a monitor kind: a reading taken once per timer callback, and whether the
+// counted span has to start again.
 class MonitorCondition {
 public:
     virtual ~MonitorCondition() = default;
-    virtual void TakeReading() = 0;
+    // `seconds`: how many seconds the callback evaluates with this reading (more than one
+    // when it came late and catches up).
+    virtual void TakeReading(int seconds) = 0;
     virtual bool ResetHolds() = 0;
 };
 
@@ -116,9 +118,12 @@ private:
 
     std::optional<EvaluationTimer> running_;
     std::int64_t onceTarget_ = 0;  // RunningOnce: the moment aimed at, linear local seconds
+    std::optional<std::int64_t> firedTarget_;  // RunningOnce: the moment performed last
     SecondPacer pacer_;
     unsigned runId_ = 0;
     bool inTick_ = false;
+    // Seconds the current callback evaluates, until the monitor's reading has been taken.
+    int readingSeconds_ = 0;
 };
 
 }  // namespace vlm

@@ -32,4 +32,6 @@ LocalTime SystemClock::Utc() {
 
 std::uint32_t SystemClock::TickCount() { return GetTickCount(); }
 
+std::uint64_t SystemClock::TickCount64() { return GetTickCount64(); }
+
 }  // namespace vlm

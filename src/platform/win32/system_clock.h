@@ -1,4 +1,4 @@
-// The real clock: local and UTC time from the system, the millisecond tick count.
+// The real clock: local and UTC time from the system, the millisecond tick counts.
 #pragma once
 
 #include "platform/clock.h"
@@ -10,6 +10,7 @@ public:
     LocalTime Local() override;
     LocalTime Utc() override;
     std::uint32_t TickCount() override;
+    std::uint64_t TickCount64() override;
 };
 
 }  // namespace vlm

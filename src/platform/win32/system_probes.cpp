@@ -1,10 +1,13 @@
 // Win32System: readings of processes, input, processor, network and memory.
+#include <winsock2.h>
 #include <windows.h>
+#include <ws2ipdef.h>
 #include <iphlpapi.h>
 #include <tlhelp32.h>
 #include <winternl.h>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "platform/win32/win32_system.h"
@@ -97,25 +100,24 @@ std::optional<CpuCounters> Win32System::ReadCpuCounters() {
     return c;
 }
 
-std::optional<InterfaceCounters> Win32System::ReadLastInterface() {
-    // The table can grow between the size query and the read; a few tries settle it.
-    std::vector<std::uint64_t> buffer;
-    ULONG size = 0;
-    DWORD result = GetIfTable(nullptr, &size, TRUE);
-    for (int attempt = 0; attempt < 3 && result == ERROR_INSUFFICIENT_BUFFER; ++attempt) {
-        if (static_cast<LONG>(size) <= 0) return std::nullopt;
-        buffer.assign((size + 7) / 8, 0);
-        result = GetIfTable(reinterpret_cast<MIB_IFTABLE*>(buffer.data()), &size, TRUE);
+namespace {
+struct MibTableFree {
+    void operator()(MIB_IF_TABLE2* table) const { FreeMibTable(table); }
+};
+}  // namespace
+
+std::optional<InterfaceTable> Win32System::ReadInterfaces() {
+    MIB_IF_TABLE2* raw = nullptr;
+    if (GetIfTable2(&raw) != NO_ERROR || !raw) return std::nullopt;
+    const std::unique_ptr<MIB_IF_TABLE2, MibTableFree> table(raw);
+    InterfaceTable rows;
+    rows.reserve(table->NumEntries);
+    for (ULONG i = 0; i < table->NumEntries; ++i) {
+        const MIB_IF_ROW2& r = table->Table[i];
+        rows.push_back({r.InterfaceLuid.Value, r.InOctets, r.OutOctets, r.OperStatus == IfOperStatusUp,
+                        r.Type == IF_TYPE_SOFTWARE_LOOPBACK, r.InterfaceAndOperStatusFlags.FilterInterface != 0});
     }
-    if (result != NO_ERROR || buffer.empty()) return std::nullopt;
-    const auto* table = reinterpret_cast<const MIB_IFTABLE*>(buffer.data());
-    if (table->dwNumEntries == 0) return std::nullopt;
-    const MIB_IFROW& row = table->table[table->dwNumEntries - 1];
-    InterfaceCounters c;
-    c.physicalAddressLength = static_cast<LONG>(row.dwPhysAddrLen);
-    c.inOctets = row.dwInOctets;
-    c.outOctets = row.dwOutOctets;
-    return c;
+    return rows;
 }
 
 MemoryStatus Win32System::ReadMemoryStatus() {

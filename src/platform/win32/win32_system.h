@@ -57,7 +57,7 @@ public:
     bool SetLocalTime(const LocalTime& time) override;
     std::optional<std::uint32_t> LastInputTick() override;
     std::optional<CpuCounters> ReadCpuCounters() override;
-    std::optional<InterfaceCounters> ReadLastInterface() override;
+    std::optional<InterfaceTable> ReadInterfaces() override;
     MemoryStatus ReadMemoryStatus() override;
     bool TouchMemoryBlock(std::uint64_t bytes) override;
     std::vector<std::string> GetCDROM() override;
