@@ -43,6 +43,23 @@ TEST(Tray, TipIsCutAt63Characters) {
     EXPECT_EQ(TrafficLightIcon(5), 103);
 }
 
+TEST(Tray, TipIsCutAtACharacterBoundaryWithin63Bytes) {
+    const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC", smile = "\xF0\x9F\x98\x80";
+    struct Case {
+        std::string text, expected;
+    } cases[] = {
+        {std::string(61, 'x') + e + "z", std::string(61, 'x') + e},        // ends on a whole character
+        {std::string(62, 'x') + e, std::string(62, 'x')},                  // would split it: left out
+        {std::string(61, 'x') + euro, std::string(61, 'x')},               // three bytes, two would fit
+        {std::string(60, 'x') + euro + "z", std::string(60, 'x') + euro},  // exactly 63
+        {std::string(60, 'x') + smile, std::string(60, 'x')},              // four bytes, three would fit
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrayTip(c.text), c.expected) << c.text.size();
+        EXPECT_LE(TrayTip(c.text).size(), 63u);
+    }
+}
+
 TEST(Tray, PerSecondUpdateFollowsTheSettings) {
     using I = TrayTick::Icon;
     struct Case {

@@ -24,7 +24,14 @@ HotkeyAction ActionForHotkey(int id) {
     return HotkeyAction::AtOnce;
 }
 
-std::string TrayTip(const std::string& text) { return text.size() > kTrayTipLength ? text.substr(0, kTrayTipLength) : text; }
+std::string TrayTip(const std::string& text) {
+    if (text.size() <= kTrayTipLength) return text;
+    // Never end inside a UTF-8 character: when the first byte left out continues one
+    // (10xxxxxx), that whole character goes too.
+    size_t cut = kTrayTipLength;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
 
 std::string RunningTrayTip(const std::string& title, const std::string& timeLeftLine) {
     return TrayTip(title + LoadText(118) + timeLeftLine);

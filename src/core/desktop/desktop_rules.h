@@ -28,7 +28,8 @@ HotkeyAction ActionForHotkey(int id);  // AtOnce performs task kind id - 1
 
 // --- Tray ------------------------------------------------------------------------------------
 
-// The tip field holds 63 characters and the terminating NUL.
+// The tip field of the classic record holds 63 bytes and the terminating NUL; a longer
+// text is cut at the last whole UTF-8 character within them.
 inline constexpr size_t kTrayTipLength = 63;
 std::string TrayTip(const std::string& text);
 // While a task runs: the title, " | " and the time-left status line.
