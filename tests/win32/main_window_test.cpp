@@ -119,6 +119,39 @@ TEST(MainWindow, CountdownStartedByClickingAndCancelRestoresEveryControl) {
     EXPECT_FALSE(f.menuEnabled(kMenuCancel));
 }
 
+// Keys typed into the focused control, pumped as the program's message loop does (the
+// dialog manager's keyboard handling for the main window).
+void typeKey(HWND main, WPARAM vk) {
+    HWND focus = GetFocus();
+    PostMessageA(focus ? focus : main, WM_KEYDOWN, vk, 0);
+    PostMessageA(focus ? focus : main, WM_KEYUP, vk, 0xC0000000);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (IsWindow(main) && IsDialogMessageA(main, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+TEST(MainWindow, EnterPressesStartWhereverTheFocusIs) {
+    for (const char* focused : {"schedule kinds", "&Shutdown", "St&art"}) {
+        SCOPED_TRACE(focused);
+        WindowFixture f;
+        f.open();
+        f.click("Close &monitor");
+        HWND target = std::string(focused) == "schedule kinds" ? GetDlgItem(f.hwnd(), 1000) : f.control(focused);
+        ASSERT_NE(target, nullptr);
+        SetFocus(target);
+        typeKey(f.hwnd(), VK_RETURN);
+        EXPECT_TRUE(f.window->scheduler().Running());
+        EXPECT_TRUE(f.prompter.asked.empty());
+        // While the task runs, Cancel is the default button: Enter cancels it.
+        SetFocus(GetDlgItem(f.hwnd(), 1000));
+        typeKey(f.hwnd(), VK_RETURN);
+        EXPECT_FALSE(f.window->scheduler().Running());
+    }
+}
+
 TEST(MainWindow, ScheduleKindChoiceSwitchesThePanel) {
     WindowFixture f;
     f.open();

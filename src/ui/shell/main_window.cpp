@@ -318,6 +318,7 @@ void MainWindow::onCommand(int id, int code, HWND control) {
         case kBtnCancel: PressCancel(); break;
         case kBtnExit:
         case IDCANCEL: Exit(); break;  // Esc
+        case IDOK: pressDefaultButton(); break;  // Enter where no default button was known
         case kBtnHelp: {
             const std::string help = AppDir() + LoadText(739);
             // A missing help file is silently ignored.
@@ -493,7 +494,22 @@ void MainWindow::ApplyControlStates(const ControlStates& s) {
     for (int k = 0; k < kTaskKindCount; ++k) enable(kChk + k, s.taskBoxes);
     menu_.ApplyStates(s);
     // The default button follows Start.
-    SendMessageA(hwnd_, DM_SETDEFID, s.start ? kBtnStart : kBtnCancel, 0);
+    setDefaultButton(s.start ? kBtnStart : kBtnCancel);
+}
+
+void MainWindow::setDefaultButton(int id) {
+    // A plain window has no dialog manager to keep the default button: the message loop's
+    // IsDialogMessage asks for it with DM_GETDEFID, and the frame moves here. (DM_SETDEFID
+    // cannot be used: its number is the tray callback's.)
+    if (HWND old = item(defaultButton_); old && defaultButton_ != id)
+        SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    defaultButton_ = id;
+    if (HWND button = item(id)) SendMessageA(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+void MainWindow::pressDefaultButton() {
+    HWND button = item(defaultButton_);
+    if (button && IsWindowEnabled(button)) SendMessageA(button, BM_CLICK, 0, 0);
 }
 
 void MainWindow::SetStatusLine(int line, const std::string& text) {
@@ -784,6 +800,8 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case kSocketMessage:
             if (lp == 1) deps_.companions.OnTimeClientSocket(lp);  // FD_READ: data to read
             break;
+        case DM_GETDEFID:
+            return MAKELRESULT(defaultButton_, DC_HASDEFID);
         case WM_QUERYENDSESSION:
             if (!exiting_) endSession();
             return TRUE;

@@ -131,6 +131,8 @@ private:
     void registerHotkeys();
     void unregisterHotkeys();
     void endSession();
+    void setDefaultButton(int id);
+    void pressDefaultButton();
     HICON programIcon() const;
     HWND item(int id) const { return GetDlgItem(hwnd_, id); }
 
@@ -152,6 +154,7 @@ private:
     bool exiting_ = false;
     bool autoHideRunning_ = false;
     bool gbxsqRunning_ = false;
+    int defaultButton_ = 0;  // the control id that Enter presses
 };
 
 }  // namespace vlm
