@@ -312,15 +312,29 @@ TEST(MainWindowDesktop, CloseMonitorHotkeyWaitsForItsKeysToBeReleased) {
     EXPECT_EQ(f.system.actions, (std::vector<std::string>{"monitor-off"}));
 }
 
-TEST(MainWindowDesktop, EndOfSessionCancelsSavesAndLetsTheSessionEnd) {
+TEST(MainWindowDesktop, EndOfSessionSavesWhenAskedAndExitsOnlyWhenTheSessionReallyEnds) {
     WindowFixture f;
     f.open();
     f.click("Close &monitor");
     f.click("St&art");
     ASSERT_TRUE(f.window->scheduler().Running());
     HWND hwnd = f.hwnd();
+    // Asked whether the session may end: yes, with [Main] saved, but another program may
+    // still refuse, so the task goes on.
     EXPECT_EQ(SendMessageA(hwnd, WM_QUERYENDSESSION, 0, 0), TRUE);
-    EXPECT_TRUE(f.prompter.asked.empty());  // no exit question
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_TRUE(f.window->scheduler().Running());
+    EXPECT_EQ(f.config.ReadConfigText("Main", "CheckBox", ""), "000000000100");
+    // The end was refused: everything goes on as before.
+    SendMessageA(hwnd, WM_ENDSESSION, FALSE, 0);
+    test::Pump();
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_TRUE(f.window->scheduler().Running());
+    // The session ends: the task is cancelled and the program exits without a question.
+    f.config.DeleteConfigSection("Main");
+    SendMessageA(hwnd, WM_QUERYENDSESSION, 0, 0);
+    SendMessageA(hwnd, WM_ENDSESSION, TRUE, 0);
+    EXPECT_TRUE(f.prompter.asked.empty());
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(f.config.ReadConfigText("Main", "CheckBox", ""), "000000000100");
 }

@@ -742,6 +742,18 @@ void MainWindow::onTrayMessage(UINT mouseMessage) {
     }
 }
 
+void MainWindow::saveForSessionEnd() {
+    // Another program may still refuse the end of the session, so nothing is stopped here;
+    // what exit would save is saved now (the position only of a window in its normal state).
+    RunStep([&] { WriteNote(deps_.config); });
+    RunStep([&] {
+        if (IsIconic(hwnd_))
+            model_->SaveMain();
+        else
+            saveMainAndPosition();
+    });
+}
+
 void MainWindow::endSession() {
     // The session ends: the task is cancelled and the program exits without a question.
     PressCancel();
@@ -803,8 +815,12 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case DM_GETDEFID:
             return MAKELRESULT(defaultButton_, DC_HASDEFID);
         case WM_QUERYENDSESSION:
-            if (!exiting_) endSession();
+            if (!exiting_) saveForSessionEnd();
             return TRUE;
+        case WM_ENDSESSION:
+            // FALSE: another program refused, the session and the task go on.
+            if (wp && !exiting_) endSession();
+            return 0;
         case WM_SYSCOMMAND: {
             LRESULT r = Default(msg, wp, lp);
             if ((wp & 0xFFF0) == SC_MINIMIZE && deps_.settings.Flag(SettingsFlag::HideOnMinimize))

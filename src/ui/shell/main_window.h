@@ -130,6 +130,7 @@ private:
     void pullOntoScreen();
     void registerHotkeys();
     void unregisterHotkeys();
+    void saveForSessionEnd();
     void endSession();
     void setDefaultButton(int id);
     void pressDefaultButton();
