@@ -276,27 +276,56 @@ TEST(MainWindow, AboutBoxIsModalAndNamesTheVersion) {
 namespace vlm {
 namespace {
 
+// A hotkey pressed and released, as the system reports it to the main window.
+void pressHotkey(HWND main, int id, int virtualKey) {
+    SendMessageA(main, WM_HOTKEY, static_cast<WPARAM>(id), MAKELPARAM(0, virtualKey));
+    test::Pump(150);  // the keys are seen up again
+}
+
 TEST(MainWindowDesktop, HotkeysPerformAtOnceOrAskToCloseTheDialogFirst) {
     WindowFixture f;
     f.system.connections = {5};
     f.settings.Hotkeys[7] = "110068";  // Ctrl+Alt+D: Disconnect
     f.open();
-    SendMessageA(f.hwnd(), WM_HOTKEY, 7, 0);
+    pressHotkey(f.hwnd(), 7, 'D');
     EXPECT_EQ(f.system.actions, (std::vector<std::string>{"hangup handle=5"}));
 
     f.flags.ModalDialogOpen = true;
-    SendMessageA(f.hwnd(), WM_HOTKEY, 7, 0);
+    pressHotkey(f.hwnd(), 7, 'D');
     EXPECT_EQ(f.system.actions.size(), 1u);
     ASSERT_EQ(f.prompter.asked.size(), 1u);
     EXPECT_EQ(f.prompter.asked[0].text, "Please close the current window before use hotkey!");
     f.flags.ModalDialogOpen = false;
 
     // Hotkey 0 hides and shows the window.
-    SendMessageA(f.hwnd(), WM_HOTKEY, 0, 0);
+    pressHotkey(f.hwnd(), 0, 'A');
     EXPECT_FALSE(IsWindowVisible(f.hwnd()));
-    SendMessageA(f.hwnd(), WM_HOTKEY, 0, 0);
+    pressHotkey(f.hwnd(), 0, 'A');
     EXPECT_TRUE(IsWindowVisible(f.hwnd()));
     EXPECT_FALSE(IsIconic(f.hwnd()));
+}
+
+TEST(MainWindowDesktop, HotkeyTakenByAnotherProgramIsToldOnceByName) {
+    // Another program holds Ctrl+Alt+D before Velmora starts.
+    HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                 nullptr);
+    ASSERT_TRUE(RegisterHotKey(other, 1, MOD_CONTROL | MOD_ALT, 'D'));
+    WindowFixture f;
+    f.settings.Hotkeys[7] = "110068";  // Ctrl+Alt+D: Disconnect
+    f.settings.Hotkeys[4] = "101120";  // Ctrl+Shift+F9: Standby, free
+    f.open();
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text,
+              "These hotkeys do nothing in Velmora because another program already uses them: Ctrl+Alt+D");
+    EXPECT_EQ(f.prompter.asked[0].icon, PromptIcon::Information);
+    EXPECT_FALSE(RegisterHotKey(other, 2, MOD_CONTROL | MOD_SHIFT, VK_F9));  // Velmora has this one
+    f.window->ApplySettings();  // the settings applied again: told already
+    EXPECT_EQ(f.prompter.asked.size(), 1u);
+    UnregisterHotKey(other, 1);
+    f.window->ApplySettings();
+    EXPECT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_FALSE(RegisterHotKey(other, 1, MOD_CONTROL | MOD_ALT, 'D'));  // now Velmora's
+    DestroyWindow(other);
 }
 
 TEST(MainWindowDesktop, CloseMonitorHotkeyWaitsForItsKeysToBeReleased) {
@@ -304,7 +333,7 @@ TEST(MainWindowDesktop, CloseMonitorHotkeyWaitsForItsKeysToBeReleased) {
     f.settings.Hotkeys[10] = "110123";  // Ctrl+Alt+F12
     f.system.keysDown = {{123, true}};
     f.open();
-    SendMessageA(f.hwnd(), WM_HOTKEY, 10, 0);
+    SendMessageA(f.hwnd(), WM_HOTKEY, 10, MAKELPARAM(MOD_CONTROL | MOD_ALT, 123));
     test::Pump(300);
     EXPECT_TRUE(f.system.actions.empty());
     f.system.keysDown.clear();

@@ -645,7 +645,7 @@ void MainWindow::exitProgram() {
     RunStep([&] { deps_.companions.CloseAllSounds(); });
     timers_->StopAll();
     for (UINT_PTR id : {kTmrAutoHideMainWindow, kTmrBackWave, kTmrBaoShi, kTmrBaoShi1, kTmrGbxsq, kTmrIsBaoShi,
-                        kTmrIsBaoShi1, kTmrStat})
+                        kTmrIsBaoShi1, kTmrStat, kTmrHotkeyKeys})
         KillTimer(hwnd_, id);
     if (IsIconic(hwnd_)) SendMessageA(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
     tray_.Remove();
@@ -706,21 +706,28 @@ void MainWindow::ApplySettings() {
 }
 
 void MainWindow::registerHotkeys() {
+    std::vector<std::optional<Hotkey>> refused(kHotkeyCount);
     for (int id = 0; id < kHotkeyCount; ++id) {
         // A changed entry must not keep its old combination alive: drop it first.
         UnregisterHotKey(hwnd_, id);
         if (auto key = DecodeHotkey(deps_.settings.Hotkeys[id])) {
-            UINT modifiers = (key->ctrl ? MOD_CONTROL : 0) | (key->alt ? MOD_ALT : 0) | (key->shift ? MOD_SHIFT : 0);
-            RegisterHotKey(hwnd_, id, modifiers, static_cast<UINT>(key->virtualKey));
+            // Holding the keys must not repeat the action.
+            UINT modifiers = MOD_NOREPEAT | (key->ctrl ? MOD_CONTROL : 0) | (key->alt ? MOD_ALT : 0) |
+                             (key->shift ? MOD_SHIFT : 0);
+            if (!RegisterHotKey(hwnd_, id, modifiers, static_cast<UINT>(key->virtualKey))) refused[id] = key;
         }
     }
+    const std::string message = hotkeyRefusals_.Message(refused);
+    if (!message.empty()) deps_.prompter.Inform(message);
 }
 
 void MainWindow::unregisterHotkeys() {
     for (int id = 0; id < kHotkeyCount; ++id) UnregisterHotKey(hwnd_, id);
 }
 
-void MainWindow::onHotkey(int id) {
+void MainWindow::onHotkey(int id, int virtualKey) {
+    if (!hotkeyRepeats_.Press(id, virtualKey)) return;  // still held since its last press
+    SetTimer(hwnd_, kTmrHotkeyKeys, 50, nullptr);
     const auto action = model_->Hotkey(id);
     if (action == HotkeyAction::ToggleMainWindow) ToggleShown();
     if (action == HotkeyAction::WatchCloseMonitorKeys && !gbxsqRunning_) {
@@ -788,6 +795,10 @@ void MainWindow::onTimer(UINT_PTR id) {
                 model_->AtOnce(TaskKind::CloseMonitor);
             }
             break;
+        case kTmrHotkeyKeys:
+            if (!hotkeyRepeats_.Watch([&](int vk) { return deps_.system.IsKeyDown(vk); }))
+                KillTimer(hwnd_, kTmrHotkeyKeys);
+            break;
         case kTmrStat: UpdateLiveStatus(); break;
         default: break;  // chimes and sound come with the sound support
     }
@@ -803,7 +814,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             onTimer(wp);
             return 0;
         case WM_HOTKEY:
-            onHotkey(static_cast<int>(wp));
+            onHotkey(static_cast<int>(wp), HIWORD(lp));
             return 0;
         case kTrayMessage:
             if (deps_.flags.ModalDialogOpen) break;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/desktop_rules.h"
 #include "execution/executor.h"
 #include "platform/clock.h"
 #include "platform/config_file.h"
@@ -122,7 +123,7 @@ private:
     void showAbout();
     void popupCdMenu(bool open);
     void showLines(const StatusLines& lines);
-    void onHotkey(int id);
+    void onHotkey(int id, int virtualKey);
     void onTrayMessage(UINT mouseMessage);
     void onTimer(UINT_PTR id);
     void autoHideTick();
@@ -156,6 +157,8 @@ private:
     bool autoHideRunning_ = false;
     bool gbxsqRunning_ = false;
     int defaultButton_ = 0;  // the control id that Enter presses
+    HotkeyRepeatFilter hotkeyRepeats_;
+    HotkeyRefusals hotkeyRefusals_;
 };
 
 }  // namespace vlm
