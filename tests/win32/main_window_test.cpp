@@ -9,9 +9,11 @@
 #include "platform/memory_file_store.h"
 #include "platform/memory_config_file.h"
 #include "shell/config_store.h"
+#include "support/caption_fit.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
 #include "ui/common/dpi.h"
+#include "ui/shell/about_dialog.h"
 #include "ui/shell/tray_menu.h"
 
 namespace vlm {
@@ -149,6 +151,28 @@ TEST(MainWindow, EnterPressesStartWhereverTheFocusIs) {
         SetFocus(GetDlgItem(f.hwnd(), 1000));
         typeKey(f.hwnd(), VK_RETURN);
         EXPECT_FALSE(f.window->scheduler().Running());
+    }
+}
+
+TEST(MainWindow, EveryCaptionShowsWholeAt100150And200Percent) {
+    for (UINT dpi : {96u, 144u, 192u}) {
+        SCOPED_TRACE(dpi);
+        WindowFixture f;
+        f.open();
+        test::ChangeDpi(f.hwnd(), dpi);
+        HWND kinds = GetDlgItem(f.hwnd(), 1000);
+        for (int kind : {2, 4, 8, 0}) {  // the panel's caption is the kind's name
+            SendMessageA(kinds, CB_SETCURSEL, static_cast<WPARAM>(kind), 0);
+            SendMessageA(f.hwnd(), WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
+            for (const auto& line : test::CutCaptions(f.hwnd(), dpi)) ADD_FAILURE() << line;
+            if (kind == 2 || kind == 0) f.screenshot("main-" + std::to_string(dpi * 100 / 96) + "-kind" + std::to_string(kind));
+        }
+        AboutDialog about;
+        HWND box = about.CreateModeless(f.hwnd());
+        ASSERT_NE(box, nullptr);
+        test::ChangeDpi(box, dpi);
+        for (const auto& line : test::CutCaptions(box, dpi)) ADD_FAILURE() << "About: " << line;
+        test::SaveWindowBitmap(box, test::NewScratchFolder("screens") + "about-" + std::to_string(dpi * 100 / 96) + ".bmp");
     }
 }
 
