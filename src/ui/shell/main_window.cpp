@@ -827,6 +827,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (lp == 1) deps_.companions.OnTimeClientSocket(lp);  // FD_READ: data to read
             break;
         case DM_GETDEFID:
+            if (!defaultButton_) break;
             return MAKELRESULT(defaultButton_, DC_HASDEFID);
         case WM_QUERYENDSESSION:
             if (!exiting_) saveForSessionEnd();
