@@ -15,8 +15,7 @@
 #define VLM_PRODUCT_NAME "Velmora"
 #define VLM_MAKER "The Velmora developers"
 
-// The About box.
-#define IDD_ABOUT 200
+// The About box's controls.
 #define IDC_ABOUT_ICON 201
 #define IDC_ABOUT_NAME 202
 #define IDC_ABOUT_MAKER 203

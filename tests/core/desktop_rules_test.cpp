@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace vlm {
 namespace {
 
@@ -30,6 +32,43 @@ TEST(Hotkeys, DecodesTheSevenModifierStringsAndOff) {
     EXPECT_EQ(ActionForHotkey(3), HotkeyAction::AtOnce);
 }
 
+TEST(Hotkeys, HeldCombinationActsOnceUntilItsKeyIsUp) {
+    HotkeyRepeatFilter filter;
+    std::map<int, bool> down{{'D', true}, {123, true}};
+    auto isDown = [&](int vk) { return down[vk]; };
+    EXPECT_TRUE(filter.Press(7, 'D'));
+    EXPECT_FALSE(filter.Press(7, 'D'));  // the keyboard repeats while D is held
+    EXPECT_TRUE(filter.Press(10, 123));  // another combination is a press of its own
+    EXPECT_TRUE(filter.Watch(isDown));
+    EXPECT_FALSE(filter.Press(7, 'D'));
+    down['D'] = false;
+    EXPECT_TRUE(filter.Watch(isDown));  // F12 still held
+    EXPECT_TRUE(filter.Press(7, 'D'));  // pressed again after the release
+    down.clear();
+    EXPECT_FALSE(filter.Watch(isDown));
+    EXPECT_TRUE(filter.Press(10, 123));
+}
+
+TEST(Hotkeys, RefusedCombinationsAreToldOnceByName) {
+    const Hotkey ctrlAltD{true, true, false, 'D'}, shiftF9{false, false, true, 120}, ctrlAlt5{true, true, false, '5'};
+    EXPECT_EQ(HotkeyName(Hotkey{true, true, true, 123}), "Ctrl+Alt+Shift+F12");
+    EXPECT_EQ(HotkeyName(Hotkey{false, true, false, 186}), "Alt+#186");
+    HotkeyRefusals refusals;
+    std::vector<std::optional<Hotkey>> refused(13);
+    EXPECT_EQ(refusals.Message(refused), "");
+    refused[3] = ctrlAltD;
+    refused[10] = shiftF9;
+    const std::string text = "These hotkeys do nothing in Velmora because another program already uses them: ";
+    EXPECT_EQ(refusals.Message(refused), text + "Ctrl+Alt+D, Shift+F9");
+    EXPECT_EQ(refusals.Message(refused), "");  // applied again: already told
+    refused[10] = std::nullopt;                // registered this time
+    refused[5] = ctrlAlt5;
+    EXPECT_EQ(refusals.Message(refused), text + "Ctrl+Alt+5");
+    refused[10] = shiftF9;                        // refused again after it had worked
+    refused[3] = Hotkey{true, true, false, 'E'};  // entry 3 changed to another taken one
+    EXPECT_EQ(refusals.Message(refused), text + "Ctrl+Alt+E, Shift+F9");
+}
+
 TEST(Tray, TipIsCutAt63Characters) {
     EXPECT_EQ(RunningTrayTip("Velmora", "Time left:D(0,0,1,5)"), "Velmora | Time left:D(0,0,1,5)");
     std::string longLine(80, 'x');
@@ -41,6 +80,23 @@ TEST(Tray, TipIsCutAt63Characters) {
     EXPECT_TRUE(AlternateTrayIcon(5));
     EXPECT_EQ(TrafficLightIcon(0), 101);
     EXPECT_EQ(TrafficLightIcon(5), 103);
+}
+
+TEST(Tray, TipIsCutAtACharacterBoundaryWithin63Bytes) {
+    const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC", smile = "\xF0\x9F\x98\x80";
+    struct Case {
+        std::string text, expected;
+    } cases[] = {
+        {std::string(61, 'x') + e + "z", std::string(61, 'x') + e},        // ends on a whole character
+        {std::string(62, 'x') + e, std::string(62, 'x')},                  // would split it: left out
+        {std::string(61, 'x') + euro, std::string(61, 'x')},               // three bytes, two would fit
+        {std::string(60, 'x') + euro + "z", std::string(60, 'x') + euro},  // exactly 63
+        {std::string(60, 'x') + smile, std::string(60, 'x')},              // four bytes, three would fit
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrayTip(c.text), c.expected) << c.text.size();
+        EXPECT_LE(TrayTip(c.text).size(), 63u);
+    }
 }
 
 TEST(Tray, PerSecondUpdateFollowsTheSettings) {

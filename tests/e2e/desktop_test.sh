@@ -26,8 +26,8 @@ ini_value() { tr -d '\r' < "$1" | sed -n "/^\[$2\]/,/^\[/p" | sed -n "s/^$3=//p"
 
 # A hotkey from the configuration, pressed on the keyboard, performs its kind at once.
 dir=$(install hotkey)
-# Entry 10 (Close monitor) = Ctrl+Shift+F9; the others off.
-printf '[Settings]\r\nHotkey=000065000066000067000068000069000070000071000072000073000074101120000076000077\r\n' > "$dir/vlm.ini"
+# Entry 4 (Standby) = Ctrl+Shift+F8, entry 10 (Close monitor) = Ctrl+Shift+F9; the others off.
+printf '[Settings]\r\nHotkey=000065000066000067000068101119000070000071000072000073000074101120000076000077\r\n' > "$dir/vlm.ini"
 VLM_DRY_RUN='S:\hotkey\dry.log' wine "$dir/vlm.exe" >/dev/null 2>&1 &
 app=$!
 check "hotkey: main window shown" wait_for 20 main_window_shown
@@ -35,6 +35,14 @@ sleep 1  # the hotkeys are registered just after the window shows
 desktop=$(xdotool search --name 'Wine desktop' | head -n1)
 xdotool key --window "$desktop" ctrl+shift+F9
 check "hotkey: monitor-off logged after the keys were released" wait_for 10 grep -q ' monitor-off' "$dir/dry.log"
+# Held for two seconds, the keyboard repeats the keys: Standby is still performed once.
+xdotool mousemove --window "$desktop" 20 20
+xdotool keydown ctrl+shift+F8
+sleep 2
+xdotool keyup ctrl+shift+F8
+check "hotkey: standby logged" wait_for 5 grep -q ' standby' "$dir/dry.log"
+sleep 0.5
+check "hotkey: a held combination acts once" test "$(grep -c ' standby' "$dir/dry.log")" -eq 1
 wine taskkill /im vlm.exe >/dev/null 2>&1
 wait_for 10 bash -c "! kill -0 $app 2>/dev/null"
 

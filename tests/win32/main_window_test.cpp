@@ -9,9 +9,11 @@
 #include "platform/memory_file_store.h"
 #include "platform/memory_config_file.h"
 #include "shell/config_store.h"
+#include "support/caption_fit.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
 #include "ui/common/dpi.h"
+#include "ui/shell/about_dialog.h"
 #include "ui/shell/tray_menu.h"
 
 namespace vlm {
@@ -117,6 +119,61 @@ TEST(MainWindow, CountdownStartedByClickingAndCancelRestoresEveryControl) {
     EXPECT_FALSE(f.enabled("C&ancel"));
     EXPECT_TRUE(f.menuEnabled(kMenuStart));
     EXPECT_FALSE(f.menuEnabled(kMenuCancel));
+}
+
+// Keys typed into the focused control, pumped as the program's message loop does (the
+// dialog manager's keyboard handling for the main window).
+void typeKey(HWND main, WPARAM vk) {
+    HWND focus = GetFocus();
+    PostMessageA(focus ? focus : main, WM_KEYDOWN, vk, 0);
+    PostMessageA(focus ? focus : main, WM_KEYUP, vk, 0xC0000000);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (IsWindow(main) && IsDialogMessageA(main, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+TEST(MainWindow, EnterPressesStartWhereverTheFocusIs) {
+    for (const char* focused : {"schedule kinds", "&Shutdown", "St&art"}) {
+        SCOPED_TRACE(focused);
+        WindowFixture f;
+        f.open();
+        f.click("Close &monitor");
+        HWND target = std::string(focused) == "schedule kinds" ? GetDlgItem(f.hwnd(), 1000) : f.control(focused);
+        ASSERT_NE(target, nullptr);
+        SetFocus(target);
+        typeKey(f.hwnd(), VK_RETURN);
+        EXPECT_TRUE(f.window->scheduler().Running());
+        EXPECT_TRUE(f.prompter.asked.empty());
+        // While the task runs, Cancel is the default button: Enter cancels it.
+        SetFocus(GetDlgItem(f.hwnd(), 1000));
+        typeKey(f.hwnd(), VK_RETURN);
+        EXPECT_FALSE(f.window->scheduler().Running());
+    }
+}
+
+TEST(MainWindow, EveryCaptionShowsWholeAt100150And200Percent) {
+    for (UINT dpi : {96u, 144u, 192u}) {
+        SCOPED_TRACE(dpi);
+        WindowFixture f;
+        f.open();
+        test::ChangeDpi(f.hwnd(), dpi);
+        HWND kinds = GetDlgItem(f.hwnd(), 1000);
+        for (int kind : {2, 4, 8, 0}) {  // the panel's caption is the kind's name
+            SendMessageA(kinds, CB_SETCURSEL, static_cast<WPARAM>(kind), 0);
+            SendMessageA(f.hwnd(), WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
+            for (const auto& line : test::CutCaptions(f.hwnd(), dpi)) ADD_FAILURE() << line;
+            if (kind == 2 || kind == 0) f.screenshot("main-" + std::to_string(dpi * 100 / 96) + "-kind" + std::to_string(kind));
+        }
+        AboutDialog about;
+        HWND box = about.CreateModeless(f.hwnd());
+        ASSERT_NE(box, nullptr);
+        test::ChangeDpi(box, dpi);
+        for (const auto& line : test::CutCaptions(box, dpi)) ADD_FAILURE() << "About: " << line;
+        test::SaveWindowBitmap(box, test::NewScratchFolder("screens") + "about-" + std::to_string(dpi * 100 / 96) + ".bmp");
+    }
 }
 
 TEST(MainWindow, ScheduleKindChoiceSwitchesThePanel) {
@@ -254,27 +311,56 @@ TEST(MainWindow, HelpOpensTheHelpFileThroughTheSystemAndIgnoresAMissingOne) {
 namespace vlm {
 namespace {
 
+// A hotkey pressed and released, as the system reports it to the main window.
+void pressHotkey(HWND main, int id, int virtualKey) {
+    SendMessageA(main, WM_HOTKEY, static_cast<WPARAM>(id), MAKELPARAM(0, virtualKey));
+    test::Pump(150);  // the keys are seen up again
+}
+
 TEST(MainWindowDesktop, HotkeysPerformAtOnceOrAskToCloseTheDialogFirst) {
     WindowFixture f;
     f.system.connections = {5};
     f.settings.Hotkeys[7] = "110068";  // Ctrl+Alt+D: Disconnect
     f.open();
-    SendMessageA(f.hwnd(), WM_HOTKEY, 7, 0);
+    pressHotkey(f.hwnd(), 7, 'D');
     EXPECT_EQ(f.system.actions, (std::vector<std::string>{"hangup handle=5"}));
 
     f.flags.ModalDialogOpen = true;
-    SendMessageA(f.hwnd(), WM_HOTKEY, 7, 0);
+    pressHotkey(f.hwnd(), 7, 'D');
     EXPECT_EQ(f.system.actions.size(), 1u);
     ASSERT_EQ(f.prompter.asked.size(), 1u);
     EXPECT_EQ(f.prompter.asked[0].text, "Please close the current window before use hotkey!");
     f.flags.ModalDialogOpen = false;
 
     // Hotkey 0 hides and shows the window.
-    SendMessageA(f.hwnd(), WM_HOTKEY, 0, 0);
+    pressHotkey(f.hwnd(), 0, 'A');
     EXPECT_FALSE(IsWindowVisible(f.hwnd()));
-    SendMessageA(f.hwnd(), WM_HOTKEY, 0, 0);
+    pressHotkey(f.hwnd(), 0, 'A');
     EXPECT_TRUE(IsWindowVisible(f.hwnd()));
     EXPECT_FALSE(IsIconic(f.hwnd()));
+}
+
+TEST(MainWindowDesktop, HotkeyTakenByAnotherProgramIsToldOnceByName) {
+    // Another program holds Ctrl+Alt+D before Velmora starts.
+    HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                 nullptr);
+    ASSERT_TRUE(RegisterHotKey(other, 1, MOD_CONTROL | MOD_ALT, 'D'));
+    WindowFixture f;
+    f.settings.Hotkeys[7] = "110068";  // Ctrl+Alt+D: Disconnect
+    f.settings.Hotkeys[4] = "101120";  // Ctrl+Shift+F9: Standby, free
+    f.open();
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text,
+              "These hotkeys do nothing in Velmora because another program already uses them: Ctrl+Alt+D");
+    EXPECT_EQ(f.prompter.asked[0].icon, PromptIcon::Information);
+    EXPECT_FALSE(RegisterHotKey(other, 2, MOD_CONTROL | MOD_SHIFT, VK_F9));  // Velmora has this one
+    f.window->ApplySettings();  // the settings applied again: told already
+    EXPECT_EQ(f.prompter.asked.size(), 1u);
+    UnregisterHotKey(other, 1);
+    f.window->ApplySettings();
+    EXPECT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_FALSE(RegisterHotKey(other, 1, MOD_CONTROL | MOD_ALT, 'D'));  // now Velmora's
+    DestroyWindow(other);
 }
 
 TEST(MainWindowDesktop, CloseMonitorHotkeyWaitsForItsKeysToBeReleased) {
@@ -282,7 +368,7 @@ TEST(MainWindowDesktop, CloseMonitorHotkeyWaitsForItsKeysToBeReleased) {
     f.settings.Hotkeys[10] = "110123";  // Ctrl+Alt+F12
     f.system.keysDown = {{123, true}};
     f.open();
-    SendMessageA(f.hwnd(), WM_HOTKEY, 10, 0);
+    SendMessageA(f.hwnd(), WM_HOTKEY, 10, MAKELPARAM(MOD_CONTROL | MOD_ALT, 123));
     test::Pump(300);
     EXPECT_TRUE(f.system.actions.empty());
     f.system.keysDown.clear();
@@ -290,15 +376,29 @@ TEST(MainWindowDesktop, CloseMonitorHotkeyWaitsForItsKeysToBeReleased) {
     EXPECT_EQ(f.system.actions, (std::vector<std::string>{"monitor-off"}));
 }
 
-TEST(MainWindowDesktop, EndOfSessionCancelsSavesAndLetsTheSessionEnd) {
+TEST(MainWindowDesktop, EndOfSessionSavesWhenAskedAndExitsOnlyWhenTheSessionReallyEnds) {
     WindowFixture f;
     f.open();
     f.click("Close &monitor");
     f.click("St&art");
     ASSERT_TRUE(f.window->scheduler().Running());
     HWND hwnd = f.hwnd();
+    // Asked whether the session may end: yes, with [Main] saved, but another program may
+    // still refuse, so the task goes on.
     EXPECT_EQ(SendMessageA(hwnd, WM_QUERYENDSESSION, 0, 0), TRUE);
-    EXPECT_TRUE(f.prompter.asked.empty());  // no exit question
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_TRUE(f.window->scheduler().Running());
+    EXPECT_EQ(f.config.ReadConfigText("Main", "CheckBox", ""), "000000000100");
+    // The end was refused: everything goes on as before.
+    SendMessageA(hwnd, WM_ENDSESSION, FALSE, 0);
+    test::Pump();
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_TRUE(f.window->scheduler().Running());
+    // The session ends: the task is cancelled and the program exits without a question.
+    f.config.DeleteConfigSection("Main");
+    SendMessageA(hwnd, WM_QUERYENDSESSION, 0, 0);
+    SendMessageA(hwnd, WM_ENDSESSION, TRUE, 0);
+    EXPECT_TRUE(f.prompter.asked.empty());
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(f.config.ReadConfigText("Main", "CheckBox", ""), "000000000100");
 }

@@ -7,6 +7,7 @@
 
 #include "platform/fake_system.h"
 #include "platform/memory_config_file.h"
+#include "support/caption_fit.h"
 #include "support/process.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
@@ -294,6 +295,33 @@ TEST(MonitorDialogs, AFixedCentredDialogWithTooltipsOnItsButtons) {
             ti.lpszText = text;
             SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&ti));
             EXPECT_STREQ(text, expected) << caption;
+        }
+    }
+}
+
+TEST(MonitorDialogs, EveryCaptionShowsWholeAt100150And200Percent) {
+    for (UINT dpi : {96u, 144u, 192u}) {
+        for (K kind : {K::MonitorMemory, K::MonitorCpu, K::MonitorNetwork, K::MonitorProgram}) {
+            SCOPED_TRACE(ScheduleName(kind) + " at " + std::to_string(dpi));
+            DialogFixture f;
+            f.open(kind);
+            test::ChangeDpi(f.hwnd, dpi);
+            for (const auto& line : test::CutCaptions(f.hwnd, dpi)) ADD_FAILURE() << line;
+            saveScreenshot(f.hwnd, "monitor-" + std::to_string(static_cast<int>(kind)) + "-" +
+                                       std::to_string(dpi * 100 / 96));
+        }
+        for (auto target : {ProcessPickerTarget::CloseProgramList, ProcessPickerTarget::ProgramMonitor}) {
+            SCOPED_TRACE("picker at " + std::to_string(dpi));
+            FakeSystem system;
+            system.processes = {{4, "System"}, {8, "a-rather-long-program-name-for-the-list.exe"}};
+            ProcessPickerDialog picker(system, target, nullptr);
+            HWND hwnd = picker.CreateModeless(nullptr);
+            ASSERT_NE(hwnd, nullptr);
+            pumpDialog(hwnd);
+            test::ChangeDpi(hwnd, dpi);
+            for (const auto& line : test::CutCaptions(hwnd, dpi)) ADD_FAILURE() << line;
+            saveScreenshot(hwnd, "picker-" + std::to_string(static_cast<int>(target)) + "-" +
+                                     std::to_string(dpi * 100 / 96));
         }
     }
 }

@@ -24,7 +24,54 @@ HotkeyAction ActionForHotkey(int id) {
     return HotkeyAction::AtOnce;
 }
 
-std::string TrayTip(const std::string& text) { return text.size() > kTrayTipLength ? text.substr(0, kTrayTipLength) : text; }
+std::string HotkeyName(const Hotkey& key) {
+    std::string name;
+    if (key.ctrl) name += "Ctrl+";
+    if (key.alt) name += "Alt+";
+    if (key.shift) name += "Shift+";
+    const int vk = key.virtualKey;
+    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
+        name += static_cast<char>(vk);
+    else if (vk >= 112 && vk <= 135)
+        name += "F" + std::to_string(vk - 111);
+    else
+        name += "#" + std::to_string(vk);
+    return name;
+}
+
+bool HotkeyRepeatFilter::Press(int id, int virtualKey) {
+    return held_.emplace(id, virtualKey).second;
+}
+
+bool HotkeyRepeatFilter::Watch(const std::function<bool(int)>& isKeyDown) {
+    std::erase_if(held_, [&](const auto& entry) { return !isKeyDown(entry.second); });
+    return !held_.empty();
+}
+
+std::string HotkeyRefusals::Message(const std::vector<std::optional<Hotkey>>& refused) {
+    std::string names;
+    for (int id = 0; id < static_cast<int>(refused.size()); ++id) {
+        const auto& key = refused[static_cast<size_t>(id)];
+        if (!key) {
+            told_.erase(id);
+            continue;
+        }
+        auto it = told_.find(id);
+        if (it != told_.end() && it->second == *key) continue;
+        told_[id] = *key;
+        names += (names.empty() ? "" : ", ") + HotkeyName(*key);
+    }
+    return names.empty() ? std::string() : LoadText(1390) + names;
+}
+
+std::string TrayTip(const std::string& text) {
+    if (text.size() <= kTrayTipLength) return text;
+    // Never end inside a UTF-8 character: when the first byte left out continues one
+    // (10xxxxxx), that whole character goes too.
+    size_t cut = kTrayTipLength;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
 
 std::string RunningTrayTip(const std::string& title, const std::string& timeLeftLine) {
     return TrayTip(title + LoadText(118) + timeLeftLine);

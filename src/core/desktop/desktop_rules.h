@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/window_geometry.h"
 
@@ -26,9 +29,44 @@ std::optional<Hotkey> DecodeHotkey(const std::string& entry);
 enum class HotkeyAction { ToggleMainWindow, WatchCloseMonitorKeys, AtOnce };
 HotkeyAction ActionForHotkey(int id);  // AtOnce performs task kind id - 1
 
+// The combination as the user reads it, "Ctrl+Alt+F12": keys named as the settings dialog
+// shows them (letters, digits, F1-F24), any other key by its code.
+std::string HotkeyName(const Hotkey& key);
+
+// Holding a combination must act once. Windows sends no repeats for a hotkey registered
+// with MOD_NOREPEAT, but not every system honours the flag, so a press of an id counts
+// only once until its main key has been seen up.
+class HotkeyRepeatFilter {
+public:
+    // A hotkey message of id for the main key virtualKey: true for a fresh press, false for
+    // a repeat of a press still held.
+    bool Press(int id, int virtualKey);
+    // Forgets the presses whose main key is up now; true while any is still held (the
+    // caller keeps watching the keys until then).
+    bool Watch(const std::function<bool(int virtualKey)>& isKeyDown);
+
+private:
+    std::map<int, int> held_;  // id -> main key
+};
+
+// Combinations that could not be registered are told to the user once: one message naming
+// every combination newly refused; one already told stays quiet until it has been
+// registered again (or changed).
+class HotkeyRefusals {
+public:
+    // refused[id]: the combination of entry id that the system refused, nullopt for an entry
+    // that was registered or is off. Returns the message for the user, empty when there is
+    // nothing new to tell.
+    std::string Message(const std::vector<std::optional<Hotkey>>& refused);
+
+private:
+    std::map<int, Hotkey> told_;
+};
+
 // --- Tray ------------------------------------------------------------------------------------
 
-// The tip field holds 63 characters and the terminating NUL.
+// The tip field of the classic record holds 63 bytes and the terminating NUL; a longer
+// text is cut at the last whole UTF-8 character within them.
 inline constexpr size_t kTrayTipLength = 63;
 std::string TrayTip(const std::string& text);
 // While a task runs: the title, " | " and the time-left status line.

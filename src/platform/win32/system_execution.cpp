@@ -149,7 +149,9 @@ void Win32System::MonitorOff(WindowHandle mainWindow) {
     SendMessageA(reinterpret_cast<HWND>(mainWindow), WM_SYSCOMMAND, SC_MONITORPOWER, 2);
 }
 
-bool Win32System::IsKeyDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x80) != 0; }
+// The keyboard's state now, not this thread's view of it: a global hotkey is pressed while
+// another program has the focus, so its keys never pass through our message queue.
+bool Win32System::IsKeyDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
 bool Win32System::SetLocalTime(const LocalTime& t) {
     if (loggedInstead(action::SetTime(t))) return true;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace vlm {
 
 // The DPI of a window (96 before it exists).
@@ -14,5 +16,18 @@ inline int PixelsToTwips(int pixels, UINT dpi) { return MulDiv(pixels, 1440, sta
 HFONT CreateMessageFont(UINT dpi);
 // Scales a layout value given at 96 DPI.
 inline int Scale(int value96, UINT dpi) { return MulDiv(value96, static_cast<int>(dpi), 96); }
+
+// Width and height of a caption drawn in font, access-key ampersands left out (the height
+// of a line when the caption is empty).
+SIZE CaptionExtent(HWND window, HFONT font, const std::string& caption);
+// The room a control needs around its caption at dpi, so that the caption shows whole:
+// a check box's glyph and gap, a push button's border, a group box's indent on both sides,
+// a drop-down list's arrow.
+inline int CheckBoxWidth(int captionWidth, UINT dpi) { return captionWidth + Scale(22, dpi); }
+inline int PushButtonWidth(int captionWidth, UINT dpi) { return captionWidth + Scale(16, dpi); }
+inline int GroupBoxWidth(int captionWidth, UINT dpi) { return captionWidth + Scale(20, dpi); }
+inline int DropDownWidth(int entryWidth, UINT dpi) { return entryWidth + Scale(28, dpi); }
+// The outer size of a window for a client size, with the frame of that DPI.
+SIZE WindowSizeForClient(HWND window, int clientWidth, int clientHeight, UINT dpi);
 
 }  // namespace vlm

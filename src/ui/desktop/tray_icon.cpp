@@ -17,7 +17,7 @@ bool TrayIcon::notify(DWORD message, UINT flags, HICON icon, const std::string* 
     data.uCallbackMessage = kTrayMessage;
     data.hIcon = icon;
     if (tip) {
-        // The tip field of the classic record: 63 characters and the NUL.
+        // The tip as the classic record held it: at most 63 bytes, whole characters, and the NUL.
         const std::string text = TrayTip(*tip);
         std::memcpy(data.szTip, text.c_str(), text.size() + 1);
     }

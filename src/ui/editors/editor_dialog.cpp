@@ -9,24 +9,6 @@ namespace {
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
-// Windows 10 1607 and later; looked up so that older systems still run.
-template <class Fn>
-Fn user32(const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
-}
-
-std::string withoutAccessKeys(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (i + 1 < text.size() && text[i + 1] == '&') out += text[++i];
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 }  // namespace
 
 EditorDialog::~EditorDialog() {
@@ -89,9 +71,10 @@ INT_PTR CALLBACK EditorDialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
 
 void EditorDialog::init() {
     // The dialog lays itself out again on a DPI change; the dialog manager's own scaling
-    // would fight it.
+    // would fight it. (Windows 10 1703 and later; looked up so that older systems still run.)
     using SetBehaviorFn = BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
-    if (auto setBehavior = user32<SetBehaviorFn>("SetDialogDpiChangeBehavior"))
+    if (auto setBehavior = reinterpret_cast<SetBehaviorFn>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleA("user32.dll"), "SetDialogDpiChangeBehavior"))))
         setBehavior(hwnd_, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
     if (promptOwner_) promptOwner_(hwnd_);
     SetWindowTextA(hwnd_, Caption().c_str());
@@ -148,19 +131,13 @@ void EditorDialog::applyFont() {
 void EditorDialog::relayout(const RECT* suggested) {
     SIZE client{};
     RunStep([&] { client = Layout(); });
-    RECT r{0, 0, client.cx, client.cy};
-    const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
-    const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE));
-    using AdjustFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    if (auto adjust = user32<AdjustFn>("AdjustWindowRectExForDpi"))
-        adjust(&r, style, FALSE, exStyle, dpi_);
-    else
-        AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    const SIZE outer = WindowSizeForClient(hwnd_, client.cx, client.cy, dpi_);
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (!suggested) flags |= SWP_NOMOVE;
-    SetWindowPos(hwnd_, nullptr, suggested ? suggested->left : 0, suggested ? suggested->top : 0, r.right - r.left,
-                 r.bottom - r.top, flags);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    SetWindowPos(hwnd_, nullptr, suggested ? suggested->left : 0, suggested ? suggested->top : 0, outer.cx, outer.cy,
+                 flags);
+    // The controls were moved without painting: the whole dialog, children included.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 HWND EditorDialog::makeControl(const char* cls, const std::string& text, DWORD style, int id, DWORD exStyle) {
@@ -172,21 +149,7 @@ HWND EditorDialog::makeControl(const char* cls, const std::string& text, DWORD s
 
 int EditorDialog::S(int value96) const { return Scale(value96, dpi_); }
 
-SIZE EditorDialog::textSize(const std::string& text) const {
-    const std::string shown = withoutAccessKeys(text);
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_);
-    SIZE size{};
-    GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
-    if (shown.empty()) {
-        TEXTMETRICA tm;
-        GetTextMetricsA(dc, &tm);
-        size.cy = tm.tmHeight;
-    }
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
-    return size;
-}
+SIZE EditorDialog::textSize(const std::string& text) const { return CaptionExtent(hwnd_, font_, text); }
 
 void EditorDialog::place(HWND control, int x, int y, int w, int h) const { MoveWindow(control, x, y, w, h, FALSE); }
 

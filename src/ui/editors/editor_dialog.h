@@ -1,5 +1,5 @@
-// The frame of the program's small editor dialogs: a fixed dialog without minimise and
-// maximise buttons, centred, owned (so not in the taskbar), with the dialog manager's
+// The frame of the program's small dialogs (the editors, About): a fixed dialog without
+// minimise and maximise buttons, centred, owned (so not in the taskbar), with the dialog manager's
 // keyboard handling (Tab, access keys, Enter for the default button, Esc for Cancel). Its
 // controls are built in code from the system message font and laid out in 96-DPI units
 // scaled to the window's DPI, again whenever the DPI changes.

@@ -22,6 +22,7 @@ enum TimerId : UINT_PTR {
     kTmrIsBaoShi1,
     kTmrBackWave,
     kTmrGbxsq,
+    kTmrHotkeyKeys,  // watches held hotkeys until their keys are up
 };
 
 class EvaluationTimers {

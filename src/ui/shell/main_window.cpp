@@ -9,6 +9,7 @@
 #include "shell/window_geometry.h"
 #include "desktop/desktop_rules.h"
 #include "ui/common/dpi.h"
+#include "ui/shell/about_dialog.h"
 
 namespace vlm {
 
@@ -58,7 +59,7 @@ const ButtonDef kButtons[] = {
     {kBtnHide, "&Hide"},          {kBtnSettings, "Setti&ngs..."},
 };
 
-// Layout at 96 DPI (pixels of the client area).
+// Layout at 96 DPI (pixels of the client area; the width follows the captions).
 constexpr int kClientWidth = 560, kClientHeight = 412;
 constexpr int kComboDrop = 220;
 
@@ -181,41 +182,82 @@ void MainWindow::applyFont() {
 }
 
 void MainWindow::layout() {
-    auto place = [&](int id, int x, int y, int w, int h) {
-        MoveWindow(item(id), Scale(x, dpi_), Scale(y, dpi_), Scale(w, dpi_), Scale(h, dpi_), FALSE);
+    // The design at 96 DPI, scaled to the window's DPI; every control wider where its caption
+    // needs more room in the font of that DPI, and the columns as wide as their widest caption.
+    auto S = [&](int value96) { return Scale(value96, dpi_); };
+    auto textWidth = [&](const std::string& caption) { return static_cast<int>(CaptionExtent(hwnd_, font_, caption).cx); };
+    // The room the widest caption needs in a control of that kind.
+    auto widest = [&](const std::vector<std::string>& captions, int (*room)(int, UINT)) {
+        int w = 0;
+        for (const auto& c : captions) w = std::max(w, room(textWidth(c), dpi_));
+        return w;
     };
-    // Top left: the schedule kind, its panel and the memory release.
-    place(kFrameType, 10, 6, 290, 52);
-    place(kCbo + 0, 22, 26, 266, kComboDrop);
-    place(kFramePanel, 10, 64, 290, 104);
+    auto place = [&](int id, int x, int y, int w, int h) { MoveWindow(item(id), x, y, w, h, FALSE); };
+    auto label = [](int width, UINT) { return width; };
+
+    std::vector<std::string> kindNames;
+    for (int k = 0; k < kScheduleKindCount; ++k) kindNames.push_back(ScheduleName(static_cast<ScheduleKind>(k)));
+
+    // Left column: the schedule kind, its panel and the memory release.
+    const int left = S(10), pad = S(12), top = S(6);
+    const int hmsWidth =
+        std::max({S(84), widest({kLabels[0], kLabels[1], kLabels[2]}, label), widest({"99"}, DropDownWidth)});
+    const int onceWidth = std::max(
+        {S(62), widest({kLabels[3], kLabels[4], kLabels[5], kLabels[6]}, label), widest({"31", "59"}, DropDownWidth)});
+    const int nowWidth = std::max(S(170), widest({"Curren&t date and time"}, PushButtonWidth));
+    const int panelSettingsWidth = std::max(S(130), widest({"Se&ttings..."}, PushButtonWidth));
+    const int inner = std::max({S(266), widest(kindNames, DropDownWidth), 3 * hmsWidth + 2 * S(7),
+                                4 * onceWidth + 3 * S(5), nowWidth, panelSettingsWidth});
+    const int leftWidth = std::max({inner + 2 * pad, widest(kindNames, GroupBoxWidth), widest({"Sched&ule type"}, GroupBoxWidth),
+                                    widest({LoadText(298), LoadText(267)}, PushButtonWidth)});
+
+    // Right column: the task kinds in two columns.
+    const int column0 = std::max(S(96), widest({kTaskCaptions, kTaskCaptions + 6}, CheckBoxWidth));
+    const int column1 = std::max(S(124), widest({kTaskCaptions + 6, kTaskCaptions + 12}, CheckBoxWidth));
+    const int tasksLeft = left + leftWidth + S(12);
+    int tasksWidth = std::max({S(238), pad + column0 + S(2) + column1 + S(4), widest({"Task type"}, GroupBoxWidth)});
+
+    // Below: two rows of five buttons of one width, across the window.
+    std::vector<std::string> buttonCaptions;
+    for (const auto& b : kButtons) buttonCaptions.push_back(b.caption);
+    const int buttonGap = S(6);
+    int buttonWidth = std::max(S(103), widest(buttonCaptions, PushButtonWidth));
+    const int clientWidth = std::max(tasksLeft + tasksWidth + left, left + 5 * buttonWidth + 4 * buttonGap + left);
+    tasksWidth = clientWidth - left - tasksLeft;
+    buttonWidth = std::max(buttonWidth, (clientWidth - 2 * left - 4 * buttonGap) / 5);
+
+    place(kFrameType, left, top, leftWidth, S(52));
+    place(kCbo + 0, left + pad, S(26), leftWidth - 2 * pad, S(kComboDrop));
+    place(kFramePanel, left, S(64), leftWidth, S(104));
     for (int group = 0; group < 2; ++group) {  // countdown and idle lists share their places
         for (int i = 0; i < 3; ++i) {
-            place(kCbo + 1 + group * 3 + i, 22 + i * 91, 102, 84, kComboDrop);
-            if (group == 0) place(kLabel + i, 22 + i * 91, 84, 84, 16);
+            const int x = left + pad + i * (hmsWidth + S(7));
+            place(kCbo + 1 + group * 3 + i, x, S(102), hmsWidth, S(kComboDrop));
+            if (group == 0) place(kLabel + i, x, S(84), hmsWidth, S(16));
         }
     }
     for (int i = 0; i < 4; ++i) {
-        place(kLabel + 3 + i, 22 + i * 67, 84, 62, 16);
-        place(kCbo + 7 + i, 22 + i * 67, 102, 62, kComboDrop);
+        const int x = left + pad + i * (onceWidth + S(5));
+        place(kLabel + 3 + i, x, S(84), onceWidth, S(16));
+        place(kCbo + 7 + i, x, S(102), onceWidth, S(kComboDrop));
     }
-    place(kBtnNow, 22, 132, 170, 28);
-    place(kBtnPanelSettings, 22, 90, 130, 28);
-    place(kBtnRelease, 10, 174, 290, 28);
-    // Top right: the task kinds.
-    place(kFrameTasks, 312, 6, 238, 196);
+    place(kBtnNow, left + pad, S(132), nowWidth, S(28));
+    place(kBtnPanelSettings, left + pad, S(90), panelSettingsWidth, S(28));
+    place(kBtnRelease, left, S(174), leftWidth, S(28));
+    place(kFrameTasks, tasksLeft, top, tasksWidth, S(196));
     for (int k = 0; k < kTaskKindCount; ++k) {
-        const bool right = k >= 6;
-        place(kChk + k, right ? 422 : 324, 28 + (k % 6) * 28, right ? 124 : 96, 22);
+        const bool second = k >= 6;
+        place(kChk + k, tasksLeft + pad + (second ? column0 + S(2) : 0), S(28) + (k % 6) * S(28),
+              second ? column1 : column0, S(22));
     }
-    // Below: the buttons in two rows of five, then the status lines across the window.
-    for (int i = 0; i < 10; ++i) place(kButtons[i].id, 10 + (i % 5) * 109, 212 + (i / 5) * 32, 103, 28);
-    for (int i = 0; i < 5; ++i) place(kStatus + i, 10, 284 + i * 24, 540, 22);
+    for (int i = 0; i < 10; ++i)
+        place(kButtons[i].id, left + (i % 5) * (buttonWidth + buttonGap), S(212) + (i / 5) * S(32), buttonWidth, S(28));
+    for (int i = 0; i < 5; ++i) place(kStatus + i, left, S(284) + i * S(24), clientWidth - 2 * left, S(22));
 
-    RECT r{0, 0, Scale(kClientWidth, dpi_), Scale(kClientHeight, dpi_)};
-    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)));
-    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    const SIZE outer = WindowSizeForClient(hwnd_, clientWidth, S(kClientHeight), dpi_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The controls were moved without painting: the whole window, children included.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void MainWindow::placeAtStoredPosition() {
@@ -316,6 +358,7 @@ void MainWindow::onCommand(int id, int code, HWND control) {
         case kBtnCancel: PressCancel(); break;
         case kBtnExit:
         case IDCANCEL: Exit(); break;  // Esc
+        case IDOK: pressDefaultButton(); break;  // Enter where no default button was known
         case kBtnHelp: {
             const std::string help = deps_.lists.appDir + LoadText(739);
             // A missing help file is silently ignored.
@@ -412,48 +455,9 @@ LRESULT CALLBACK MainWindow::TaskBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
-namespace {
-struct AboutState {
-    HICON program, alternate;
-    UINT_PTR timer;
-};
-
-INT_PTR CALLBACK aboutProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* state = reinterpret_cast<AboutState*>(GetWindowLongPtrA(dlg, DWLP_USER));
-    switch (msg) {
-        case WM_INITDIALOG: {
-            SetWindowLongPtrA(dlg, DWLP_USER, lp);
-            state = reinterpret_cast<AboutState*>(lp);
-            SetDlgItemTextA(dlg, IDC_ABOUT_NAME, VLM_PRODUCT_NAME " V" VLM_VERSION_STRING);
-            SetDlgItemTextA(dlg, IDC_ABOUT_MAKER, VLM_MAKER);
-            state->timer = SetTimer(dlg, 1, 1000, nullptr);
-            SetForegroundWindow(dlg);
-            SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-            return TRUE;
-        }
-        case WM_TIMER: {
-            // The program icon on even seconds, the alternate picture on odd ones.
-            SYSTEMTIME st;
-            GetLocalTime(&st);
-            SendDlgItemMessageA(dlg, IDC_ABOUT_ICON, STM_SETICON,
-                                reinterpret_cast<WPARAM>(st.wSecond % 2 ? state->alternate : state->program), 0);
-            return TRUE;
-        }
-        case WM_COMMAND:
-            if (LOWORD(wp) == IDCANCEL || LOWORD(wp) == IDOK) {
-                KillTimer(dlg, 1);
-                EndDialog(dlg, 0);
-            }
-            return TRUE;
-    }
-    return FALSE;
-}
-}  // namespace
-
 void MainWindow::showAbout() {
-    HINSTANCE inst = GetModuleHandleA(nullptr);
-    AboutState state{LoadIconA(inst, MAKEINTRESOURCEA(IDI_VELMORA)), LoadIconA(inst, MAKEINTRESOURCEA(IDI_TRAY_ALTERNATE)), 0};
-    runModal([&] { DialogBoxParamA(inst, MAKEINTRESOURCEA(IDD_ABOUT), hwnd_, aboutProc, reinterpret_cast<LPARAM>(&state)); });
+    AboutDialog about;
+    runModal([&] { about.ShowModal(hwnd_); });
 }
 
 // --- MainView ----------------------------------------------------------------------------
@@ -490,7 +494,22 @@ void MainWindow::ApplyControlStates(const ControlStates& s) {
     for (int k = 0; k < kTaskKindCount; ++k) enable(kChk + k, s.taskBoxes);
     menu_.ApplyStates(s);
     // The default button follows Start.
-    SendMessageA(hwnd_, DM_SETDEFID, s.start ? kBtnStart : kBtnCancel, 0);
+    setDefaultButton(s.start ? kBtnStart : kBtnCancel);
+}
+
+void MainWindow::setDefaultButton(int id) {
+    // A plain window has no dialog manager to keep the default button: the message loop's
+    // IsDialogMessage asks for it with DM_GETDEFID, and the frame moves here. (DM_SETDEFID
+    // cannot be used: its number is the tray callback's.)
+    if (HWND old = item(defaultButton_); old && defaultButton_ != id)
+        SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    defaultButton_ = id;
+    if (HWND button = item(id)) SendMessageA(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+void MainWindow::pressDefaultButton() {
+    HWND button = item(defaultButton_);
+    if (button && IsWindowEnabled(button)) SendMessageA(button, BM_CLICK, 0, 0);
 }
 
 void MainWindow::SetStatusLine(int line, const std::string& text) {
@@ -626,7 +645,7 @@ void MainWindow::exitProgram() {
     RunStep([&] { deps_.companions.CloseAllSounds(); });
     timers_->StopAll();
     for (UINT_PTR id : {kTmrAutoHideMainWindow, kTmrBackWave, kTmrBaoShi, kTmrBaoShi1, kTmrGbxsq, kTmrIsBaoShi,
-                        kTmrIsBaoShi1, kTmrStat})
+                        kTmrIsBaoShi1, kTmrStat, kTmrHotkeyKeys})
         KillTimer(hwnd_, id);
     if (IsIconic(hwnd_)) SendMessageA(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
     tray_.Remove();
@@ -687,21 +706,28 @@ void MainWindow::ApplySettings() {
 }
 
 void MainWindow::registerHotkeys() {
+    std::vector<std::optional<Hotkey>> refused(kHotkeyCount);
     for (int id = 0; id < kHotkeyCount; ++id) {
         // A changed entry must not keep its old combination alive: drop it first.
         UnregisterHotKey(hwnd_, id);
         if (auto key = DecodeHotkey(deps_.settings.Hotkeys[id])) {
-            UINT modifiers = (key->ctrl ? MOD_CONTROL : 0) | (key->alt ? MOD_ALT : 0) | (key->shift ? MOD_SHIFT : 0);
-            RegisterHotKey(hwnd_, id, modifiers, static_cast<UINT>(key->virtualKey));
+            // Holding the keys must not repeat the action.
+            UINT modifiers = MOD_NOREPEAT | (key->ctrl ? MOD_CONTROL : 0) | (key->alt ? MOD_ALT : 0) |
+                             (key->shift ? MOD_SHIFT : 0);
+            if (!RegisterHotKey(hwnd_, id, modifiers, static_cast<UINT>(key->virtualKey))) refused[id] = key;
         }
     }
+    const std::string message = hotkeyRefusals_.Message(refused);
+    if (!message.empty()) deps_.prompter.Inform(message);
 }
 
 void MainWindow::unregisterHotkeys() {
     for (int id = 0; id < kHotkeyCount; ++id) UnregisterHotKey(hwnd_, id);
 }
 
-void MainWindow::onHotkey(int id) {
+void MainWindow::onHotkey(int id, int virtualKey) {
+    if (!hotkeyRepeats_.Press(id, virtualKey)) return;  // still held since its last press
+    SetTimer(hwnd_, kTmrHotkeyKeys, 50, nullptr);
     const auto action = model_->Hotkey(id);
     if (action == HotkeyAction::ToggleMainWindow) ToggleShown();
     if (action == HotkeyAction::WatchCloseMonitorKeys && !gbxsqRunning_) {
@@ -721,6 +747,18 @@ void MainWindow::onTrayMessage(UINT mouseMessage) {
         TrackPopupMenu(menu_.handle(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd_, nullptr);
         PostMessageA(hwnd_, WM_NULL, 0, 0);
     }
+}
+
+void MainWindow::saveForSessionEnd() {
+    // Another program may still refuse the end of the session, so nothing is stopped here;
+    // what exit would save is saved now (the position only of a window in its normal state).
+    RunStep([&] { WriteNote(deps_.config); });
+    RunStep([&] {
+        if (IsIconic(hwnd_))
+            model_->SaveMain();
+        else
+            saveMainAndPosition();
+    });
 }
 
 void MainWindow::endSession() {
@@ -757,6 +795,10 @@ void MainWindow::onTimer(UINT_PTR id) {
                 model_->AtOnce(TaskKind::CloseMonitor);
             }
             break;
+        case kTmrHotkeyKeys:
+            if (!hotkeyRepeats_.Watch([&](int vk) { return deps_.system.IsKeyDown(vk); }))
+                KillTimer(hwnd_, kTmrHotkeyKeys);
+            break;
         case kTmrStat: UpdateLiveStatus(); break;
         default: break;  // chimes and sound come with the sound support
     }
@@ -772,7 +814,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             onTimer(wp);
             return 0;
         case WM_HOTKEY:
-            onHotkey(static_cast<int>(wp));
+            onHotkey(static_cast<int>(wp), HIWORD(lp));
             return 0;
         case kTrayMessage:
             if (deps_.flags.ModalDialogOpen) break;
@@ -781,9 +823,16 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case kSocketMessage:
             if (lp == 1) deps_.companions.OnTimeClientSocket(lp);  // FD_READ: data to read
             break;
+        case DM_GETDEFID:
+            if (!defaultButton_) break;
+            return MAKELRESULT(defaultButton_, DC_HASDEFID);
         case WM_QUERYENDSESSION:
-            if (!exiting_) endSession();
+            if (!exiting_) saveForSessionEnd();
             return TRUE;
+        case WM_ENDSESSION:
+            // FALSE: another program refused, the session and the task go on.
+            if (wp && !exiting_) endSession();
+            return 0;
         case WM_SYSCOMMAND: {
             LRESULT r = Default(msg, wp, lp);
             if ((wp & 0xFFF0) == SC_MINIMIZE && deps_.settings.Flag(SettingsFlag::HideOnMinimize))

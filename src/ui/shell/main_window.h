@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/desktop_rules.h"
 #include "execution/executor.h"
 #include "platform/clock.h"
 #include "platform/config_file.h"
@@ -122,7 +123,7 @@ private:
     void showAbout();
     void popupCdMenu(bool open);
     void showLines(const StatusLines& lines);
-    void onHotkey(int id);
+    void onHotkey(int id, int virtualKey);
     void onTrayMessage(UINT mouseMessage);
     void onTimer(UINT_PTR id);
     void autoHideTick();
@@ -130,7 +131,10 @@ private:
     void pullOntoScreen();
     void registerHotkeys();
     void unregisterHotkeys();
+    void saveForSessionEnd();
     void endSession();
+    void setDefaultButton(int id);
+    void pressDefaultButton();
     HICON programIcon() const;
     HWND item(int id) const { return GetDlgItem(hwnd_, id); }
 
@@ -152,6 +156,9 @@ private:
     bool exiting_ = false;
     bool autoHideRunning_ = false;
     bool gbxsqRunning_ = false;
+    int defaultButton_ = 0;  // the control id that Enter presses
+    HotkeyRepeatFilter hotkeyRepeats_;
+    HotkeyRefusals hotkeyRefusals_;
 };
 
 }  // namespace vlm

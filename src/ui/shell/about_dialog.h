@@ -1,0 +1,39 @@
+// The About box: the program icon (alternating once per second with the tray's second
+// picture), the product name and version, the maker's line and "&Close"; it comes to the
+// front and stays on top. Laid out from its captions at the window's DPI.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <type_traits>
+
+#include "ui/editors/editor_dialog.h"
+
+namespace vlm {
+
+class AboutDialog : public EditorDialog {
+public:
+    AboutDialog() = default;
+    ~AboutDialog() override;
+
+private:
+    std::string Caption() const override { return "About"; }
+    void OnCreate() override;
+    SIZE Layout() override;
+    void OnCommand(int id, int code, HWND control) override;
+    std::optional<INT_PTR> OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    void OnDestroy() override;
+
+    void showIcon();
+
+    struct IconDeleter {
+        void operator()(HICON icon) const { DestroyIcon(icon); }
+    };
+    using Icon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
+    // The two pictures at the size of the current DPI.
+    Icon program_, alternate_;
+    UINT iconDpi_ = 0;
+};
+
+}  // namespace vlm
