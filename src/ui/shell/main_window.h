@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "common/errors.h"
 #include "execution/executor.h"
 #include "platform/clock.h"
 #include "platform/config_file.h"
@@ -100,8 +102,7 @@ public:
 
     // ExecutorSources
     bool LockPasswordSet() override;
-    int ItemCount(ExecutorList list) override;
-    std::vector<std::string> TickedItems(ExecutorList list) override;
+    ExecutorListContent LoadList(ExecutorList list) override;
     std::string ReminderText() override;
     bool ReminderPlaysSound() override;
     std::string ReminderSoundFile() override;
@@ -152,6 +153,10 @@ private:
     bool exiting_ = false;
     bool autoHideRunning_ = false;
     bool gbxsqRunning_ = false;
+    // Errors collected during a task sequence, shown one box each once the message loop
+    // gets to them, so that nothing of the sequence waits on a box.
+    std::deque<std::string> collectedErrors_;
+    ErrorHandler previousDeferredHandler_;
 };
 
 }  // namespace vlm
