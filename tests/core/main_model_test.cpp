@@ -341,9 +341,15 @@ TEST(MainModel, NoTaskSequenceStartsInsideAnother) {
     // refused, and the closing goes on.
     World w;
     w.model->TaskBoxChanged(T::CloseProgram, true);
-    ASSERT_TRUE(w.model->Start());  // countdown 0:0:0
-    w.window.onPump = [&] { w.model->Hotkey(1); };
+    w.model->SetField(ScheduleField::CountdownSeconds, 0);
+    ASSERT_TRUE(w.model->Start());
+    int pumps = 0;
+    w.window.onPump = [&] {
+        ++pumps;
+        w.model->Hotkey(1);
+    };
     w.tick(1);
+    EXPECT_EQ(pumps, 1);  // the firing closed its program
     EXPECT_TRUE(w.system.actions.empty());
     EXPECT_TRUE(w.window.log.empty());  // the window was not closed
 
