@@ -137,7 +137,7 @@ bool Executor::checkList(ExecutorList list) {
     const ExecutorListContent content = sources_.LoadList(list);
     if (content.itemCount > 0 && !content.ticked.empty()) return true;
     const char* question = content.itemCount == 0 ? (programs ? kNoProgramAdded : kNoFileAdded)
-                                      : (programs ? kNoProgramTicked : kNoFileTicked);
+                                                  : (programs ? kNoProgramTicked : kNoFileTicked);
     return askAndOpen(question, PromptIcon::Information, [&] { host_.OpenListEditor(list); });
 }
 

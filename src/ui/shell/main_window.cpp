@@ -88,7 +88,7 @@ MainWindow::MainWindow(const MainWindowDeps& deps) : deps_(deps) {
 
 MainWindow::~MainWindow() {
     if (font_) DeleteObject(font_);
-    SetDeferredErrorHandler(std::move(previousDeferredHandler_));
+    if (previousDeferredHandler_) SetDeferredErrorHandler(std::move(*previousDeferredHandler_));
 }
 
 bool MainWindow::Create(const std::string& commandLine) {

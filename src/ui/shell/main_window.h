@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/errors.h"
@@ -156,7 +157,7 @@ private:
     // Errors collected during a task sequence, shown one box each once the message loop
     // gets to them, so that nothing of the sequence waits on a box.
     std::deque<std::string> collectedErrors_;
-    ErrorHandler previousDeferredHandler_;
+    std::optional<ErrorHandler> previousDeferredHandler_;  // set while this window's is installed
 };
 
 }  // namespace vlm
