@@ -6,6 +6,7 @@
 #include "common/text_util.h"
 #include "platform/win32/app_paths.h"
 #include "platform/win32/profile_config_file.h"
+#include "platform/win32/win_ansi_code_page.h"
 #include "platform/win32/system_clock.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/file_helpers.h"
@@ -58,7 +59,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     vlm::WinFileHelpers fileHelpers;
     vlm::WinFileDialogs dialogs;
     vlm::PerEntryState perEntry;
-    vlm::ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, vlm::AppDir()};
+    vlm::WinAnsiCodePage ansi;
+    vlm::ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, vlm::AppDir(), ansi};
 
     vlm::MainWindow main({config, system, clock, flags, settings, prompter, companions, lists,
                           [&](HWND hwnd) { prompter.SetOwner(hwnd); }});

@@ -39,11 +39,10 @@ public:
     void OpenReminderSetup() override { log.push_back("reminder-setup"); }
 
     bool LockPasswordSet() override { return lockPassword; }
-    int ItemCount(ExecutorList l) override { return static_cast<int>(lists[l].size()); }
-    std::vector<std::string> TickedItems(ExecutorList l) override {
-        std::vector<std::string> out;
+    ExecutorListContent LoadList(ExecutorList l) override {
+        ExecutorListContent out{static_cast<int>(lists[l].size()), {}};
         for (auto& [text, ticked] : lists[l])
-            if (ticked) out.push_back(text);
+            if (ticked) out.ticked.push_back(text);
         return out;
     }
     std::string ReminderText() override { return reminderText; }

@@ -18,7 +18,7 @@ TEST(ListFile, ParsesLinesAsTheProgramWritesAndUsersEditThem) {
     struct Case {
         std::string content;
         Items items;
-        size_t errors;
+        int unreadable;  // lines whose check mark is neither 0 nor 1
     } cases[] = {
         {"1C:\\Pictures\\sea.jpg\r\n", {{"C:\\Pictures\\sea.jpg", true}}, 0},
         {"1a\r\n1ab\r\n", {{"ab", true}}, 0},
@@ -34,11 +34,10 @@ TEST(ListFile, ParsesLinesAsTheProgramWritesAndUsersEditThem) {
         {"1dup\r\n1dup\r\n", {{"dup", true}, {"dup", true}}, 0},
     };
     for (const auto& c : cases) {
-        ErrorRecorder errors;
         ItemList list;
-        ParseListFile(c.content, list);
+        const UnreadableLines unreadable = ParseListFile(c.content, list);
         EXPECT_EQ(list.items, c.items) << c.content;
-        EXPECT_EQ(errors.errors.size(), c.errors) << c.content;
+        EXPECT_EQ(unreadable.count, c.unreadable) << c.content;
     }
 }
 
@@ -69,7 +68,8 @@ protected:
     FakeFileHelpers helpers;
     ScriptedFileDialogs dialogs;
     PerEntryState perEntry;
-    ListServices s{files, prompter, config, helpers, dialogs, perEntry, "C:\\App\\"};
+    Latin1CodePage ansi;
+    ListServices s{files, prompter, config, helpers, dialogs, perEntry, "C:\\App\\", ansi};
     ErrorRecorder errors;
 };
 
@@ -89,6 +89,32 @@ TEST_F(ItemListTest, ReadAppendsAndIgnoresAMissingFile) {
     EXPECT_EQ(list.size(), 3u);
     ASSERT_EQ(errors.errors.size(), 1u);
     EXPECT_NE(errors.errors[0].find("C:\\App\\cp.txt"), std::string::npos);
+}
+
+TEST_F(ItemListTest, ADamagedFileIsReportedOnceAndItsGoodLinesStillLoad) {
+    std::string content = "1calc.exe\r\n";
+    for (int i = 0; i < 300; ++i) content += "\x01garbage " + std::to_string(i) + "\r\n";
+    content += "0notepad.exe\r\n";
+    files.Put("C:\\App\\cp.txt", content);
+    ItemList list;
+    ReadListFile(s, list, "cp.txt", true);
+    ASSERT_EQ(list.size(), 302u);
+    EXPECT_EQ(list.items.front(), (ListItem{"calc.exe", true}));
+    EXPECT_EQ(list.items.back(), (ListItem{"notepad.exe", false}));
+    EXPECT_EQ(list.CheckedTexts(), std::vector<std::string>{"calc.exe"});
+    ASSERT_EQ(errors.errors.size(), 1u);
+    EXPECT_EQ(errors.errors[0],
+              "Type mismatch in \"C:\\App\\cp.txt\": 300 lines do not begin with the check mark 0 or 1 and were "
+              "loaded unchecked. The first of them: \"?garbage 0\"");
+}
+
+TEST_F(ItemListTest, AFileThatIsNotUtf8IsReadInTheAnsiCodePage) {
+    // "café" as an editor saving in the ANSI code page writes it, and as UTF-8.
+    files.Put("C:\\App\\of.txt", "1C:\\caf\xE9.doc\r\n");
+    files.Put("C:\\App\\cp.txt", "1caf\xC3\xA9.exe\r\n");
+    EXPECT_EQ(CheckedItemsForUse(s, ListKind::OpenFiles), std::vector<std::string>{"C:\\caf\xC3\xA9.doc"});
+    EXPECT_EQ(CheckedItemsForUse(s, ListKind::ClosePrograms), std::vector<std::string>{"caf\xC3\xA9.exe"});
+    EXPECT_TRUE(errors.errors.empty());
 }
 
 TEST_F(ItemListTest, SaveAsksBeforeRewritingAReadOnlyFileAndKeepsItsAttributes) {

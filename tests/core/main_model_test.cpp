@@ -51,7 +51,11 @@ public:
     int ShowPreTaskReminder() override { return kReminderOk; }
 
     WindowHandle MainWindowHandle() override { return 1; }
-    void PumpMessages() override {}
+    // What arrives while a task sequence lets messages through (a hotkey, a timer).
+    std::function<void()> onPump;
+    void PumpMessages() override {
+        if (onPump) onPump();
+    }
     bool LockScreenShown() override { return false; }
     void ShowLockScreen() override {}
     void ShowReminderPopup() override {}
@@ -60,11 +64,10 @@ public:
     void OpenListEditor(ExecutorList) override { log.push_back("list editor"); }
     void OpenReminderSetup() override {}
     bool LockPasswordSet() override { return true; }
-    int ItemCount(ExecutorList) override { return static_cast<int>(closeList.size()); }
-    std::vector<std::string> TickedItems(ExecutorList) override {
-        std::vector<std::string> out;
+    ExecutorListContent LoadList(ExecutorList) override {
+        ExecutorListContent out{static_cast<int>(closeList.size()), {}};
         for (auto& [t, on] : closeList)
-            if (on) out.push_back(t);
+            if (on) out.ticked.push_back(t);
         return out;
     }
     std::string ReminderText() override { return "hi"; }
@@ -331,6 +334,40 @@ TEST(MainModel, CountdownStartedFiresAndReturnsToIdle) {
     EXPECT_EQ(w.system.actions, (std::vector<std::string>{"monitor-off"}));
     EXPECT_FALSE(w.model->Running());
     EXPECT_TRUE(w.window.states.start);
+}
+
+TEST(MainModel, NoTaskSequenceStartsInsideAnother) {
+    // A firing that closes programs pumps messages; a Shutdown hotkey arriving then is
+    // refused, and the closing goes on.
+    World w;
+    w.model->TaskBoxChanged(T::CloseProgram, true);
+    w.model->SetField(ScheduleField::CountdownSeconds, 0);
+    ASSERT_TRUE(w.model->Start());
+    int pumps = 0;
+    w.window.onPump = [&] {
+        ++pumps;
+        w.model->Hotkey(1);
+    };
+    w.tick(1);
+    EXPECT_EQ(pumps, 1);  // the firing closed its program
+    EXPECT_TRUE(w.system.actions.empty());
+    EXPECT_TRUE(w.window.log.empty());  // the window was not closed
+
+    // An "At once" that pumps messages: the running countdown's seconds wait until it is
+    // over, then are caught up.
+    World a;
+    a.model->TaskBoxChanged(T::CloseMonitor, true);
+    a.model->SetField(ScheduleField::CountdownSeconds, 1);
+    ASSERT_TRUE(a.model->Start());
+    a.window.onPump = [&] {
+        a.tick(3);
+        a.model->AtOnce(T::Shutdown);
+    };
+    a.model->AtOnce(T::CloseProgram);
+    EXPECT_TRUE(a.system.actions.empty());
+    a.window.onPump = nullptr;
+    a.tick(1);
+    EXPECT_EQ(a.system.actions, (std::vector<std::string>{"monitor-off"}));
 }
 
 TEST(MainModel, RightClickEditors) {

@@ -1,6 +1,8 @@
 #include "scheduling/scheduler.h"
 
 #include <deque>
+
+#include "common/errors.h"
 #include <gtest/gtest.h>
 
 namespace vlm {
@@ -357,6 +359,30 @@ TEST(Repeat, RefusedRestartLeavesAFreshState) {
     EXPECT_EQ(h.log, L({"start@0", "CM@2", "cancel@2", "refused"}));
     EXPECT_FALSE(h.s.Running());
     EXPECT_EQ(h.s.repeat.Phase, 0);
+}
+
+// An action that meets errors (a file that cannot be opened, a damaged list) before a
+// shutdown in the same firing: the errors are shown only after the whole sequence, each
+// once, so no box holds the shutdown back.
+class FailingOpenHarness : public Harness {
+public:
+    void PerformTask(TaskKind kind) override {
+        if (kind == T::OpenFile) {
+            ReportError("of.txt: damaged");
+            ReportError("C:\\missing.doc: not found");
+            ReportError("of.txt: damaged");
+        }
+        Harness::PerformTask(kind);
+    }
+};
+
+TEST(UnattendedFiring, ErrorsAreShownOnceAfterTheSequenceSoTheShutdownDoesNotWait) {
+    FailingOpenHarness h;
+    ErrorHandler previous = SetErrorHandler([&](const std::string& text) { h.log.push_back("box: " + text); });
+    h.start(ScheduleKind::Countdown, {T::Shutdown, T::OpenFile});
+    h.run(1);
+    SetErrorHandler(previous);
+    EXPECT_EQ(h.log, L({"start@0", "O@1", "SD@1", "box: of.txt: damaged\r\n\r\nC:\\missing.doc: not found"}));
 }
 
 }  // namespace

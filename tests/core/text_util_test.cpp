@@ -37,5 +37,19 @@ TEST(Base64, RoundTripsAndRejectsGarbage) {
     for (const char* bad : {"abc", "a===", "ab=c", "hunter2!", "TW Fu"}) EXPECT_FALSE(Base64Decode(bad)) << bad;
 }
 
+TEST(IsValidUtf8, TellsUtf8FromAnsiText) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"plain ASCII\r\n", true},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},  // é, €, an emoji
+        {"caf\xE9", false},                                    // é in Windows-1252
+        {"\xC3", false},                                       // cut short
+        {"\xC0\xAF", false},                                  // overlong "/"
+        {"\xED\xA0\x80", false},                             // a surrogate
+        {"\xF4\x90\x80\x80", false},                         // beyond U+10FFFF
+    };
+    for (const auto& [text, valid] : cases) EXPECT_EQ(IsValidUtf8(text), valid) << text;
+}
+
 }  // namespace
 }  // namespace vlm

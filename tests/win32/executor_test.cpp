@@ -28,8 +28,7 @@ public:
     void OpenListEditor(ExecutorList) override {}
     void OpenReminderSetup() override {}
     bool LockPasswordSet() override { return true; }
-    int ItemCount(ExecutorList l) override { return static_cast<int>(items(l).size()); }
-    std::vector<std::string> TickedItems(ExecutorList l) override { return items(l); }
+    ExecutorListContent LoadList(ExecutorList l) override { return {static_cast<int>(items(l).size()), items(l)}; }
     std::string ReminderText() override { return "x"; }
     bool ReminderPlaysSound() override { return false; }
     std::string ReminderSoundFile() override { return ""; }

@@ -182,7 +182,8 @@ TEST_F(WinFileStoreTest, AConfirmedSaveOfAReadOnlyListKeepsItReadOnly) {
     FakeFileHelpers helpers;
     ScriptedFileDialogs dialogs;
     PerEntryState perEntry;
-    ListServices s{store, prompter, config, helpers, dialogs, perEntry, folder};
+    Latin1CodePage ansi;
+    ListServices s{store, prompter, config, helpers, dialogs, perEntry, folder, ansi};
     ErrorRecorder errors;
 
     prompter.answers = {PromptAnswer::Yes};

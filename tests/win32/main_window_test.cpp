@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include "core/test_support.h"
 #include "platform/fake_system.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_helpers.h"
@@ -41,7 +42,8 @@ struct WindowFixture {
     FakeFileHelpers fileHelpers;
     ScriptedFileDialogs dialogs;
     PerEntryState perEntry;
-    ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, "C:\\Velmora\\"};
+    Latin1CodePage ansi;
+    ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, "C:\\Velmora\\", ansi};
     std::unique_ptr<MainWindow> window;
 
     void open(const std::string& commandLine = "") {
@@ -174,6 +176,28 @@ TEST(MainWindow, EveryCaptionShowsWholeAt100150And200Percent) {
         for (const auto& line : test::CutCaptions(box, dpi)) ADD_FAILURE() << "About: " << line;
         test::SaveWindowBitmap(box, test::NewScratchFolder("screens") + "about-" + std::to_string(dpi * 100 / 96) + ".bmp");
     }
+}
+
+TEST(MainWindow, ADamagedListIsReportedOncePerCheckAndOncePerAtOnce) {
+    WindowFixture f;
+    f.files.Put("C:\\Velmora\\cp.txt", "?broken\r\n1gone.exe\r\n");
+    f.open();
+    ErrorRecorder errors;
+    f.click("Close &program");
+    f.click("St&art");
+    test::Pump();
+    EXPECT_TRUE(f.window->scheduler().Running());
+    EXPECT_EQ(errors.errors.size(), 1u);  // Start's check loaded the list once
+    f.click("C&ancel");
+
+    // The tray's "At once" > "Close program": its check and its action each load the list;
+    // the same fault is told once.
+    SendMessageA(f.hwnd(), WM_COMMAND, kMenuAtOnce + static_cast<int>(TaskKind::CloseProgram), 0);
+    test::Pump();
+    ASSERT_EQ(errors.errors.size(), 2u);
+    EXPECT_EQ(errors.errors[1], errors.errors[0]);
+    EXPECT_NE(errors.errors[0].find("C:\\Velmora\\cp.txt"), std::string::npos);
+    EXPECT_TRUE(f.prompter.asked.empty());
 }
 
 TEST(MainWindow, ScheduleKindChoiceSwitchesThePanel) {

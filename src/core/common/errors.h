@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vlm {
 
@@ -15,7 +16,8 @@ using ErrorHandler = std::function<void(const std::string& description)>;
 // Installs the handler and returns the previous one (tests swap in a recorder).
 ErrorHandler SetErrorHandler(ErrorHandler handler);
 
-// Hands the description to the installed handler; without one it is dropped.
+// Hands the description to the installed handler; without one it is dropped. While an
+// ErrorCollector is alive, the description is collected instead.
 void ReportError(const std::string& description);
 
 // Runs one step; an exception it throws is reported and swallowed, so the caller's next
@@ -30,5 +32,26 @@ void RunStep(Step&& step) {
         ReportError("Unknown error");
     }
 }
+
+// A task sequence may run while nobody is there to click a box, and a box shown in the
+// middle of it would hold back every later action (a shutdown included). While a collector
+// is alive, reported errors are gathered, each description once; when it ends they are
+// handed on together as one report through the deferred handler, which must not wait for
+// the user (without one, through the usual handler). A collector created while another is
+// alive adds to the outer one.
+class ErrorCollector {
+public:
+    ErrorCollector();
+    ~ErrorCollector();
+    ErrorCollector(const ErrorCollector&) = delete;
+    ErrorCollector& operator=(const ErrorCollector&) = delete;
+
+private:
+    std::vector<std::string> collected_;
+    bool outermost_ = false;
+};
+
+// Installs the handler for the reports of ErrorCollector; returns the previous one.
+ErrorHandler SetDeferredErrorHandler(ErrorHandler handler);
 
 }  // namespace vlm

@@ -24,6 +24,9 @@ std::optional<int> ParseWholeInt(std::string_view s);
 
 std::vector<std::string> Split(std::string_view s, char separator);
 
+// Whether s is well-formed UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF).
+bool IsValidUtf8(std::string_view s);
+
 std::string Base64Encode(const std::vector<std::uint8_t>& bytes);
 // nullopt when s is not canonical Base64.
 std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view s);

@@ -89,7 +89,7 @@ void Executor::PerformTask(TaskKind kind) {
 
 void Executor::closePrograms() {
     std::vector<std::string> items;
-    RunStep([&] { items = sources_.TickedItems(ExecutorList::ClosePrograms); });
+    RunStep([&] { items = sources_.LoadList(ExecutorList::ClosePrograms).ticked; });
     const bool quit = settings_.Flag(SettingsFlag::ForceCloseProgram);
     for (const std::string& item : items) {
         RunStep([&] {
@@ -109,7 +109,7 @@ void Executor::closePrograms() {
 
 void Executor::openFiles() {
     std::vector<std::string> items;
-    RunStep([&] { items = sources_.TickedItems(ExecutorList::OpenFiles); });
+    RunStep([&] { items = sources_.LoadList(ExecutorList::OpenFiles).ticked; });
     for (std::string path : items) {
         RunStep([&] {
             // Only a lower-case ".lnk" suffix marks a shortcut to resolve.
@@ -139,10 +139,10 @@ bool Executor::checkLock() {
 
 bool Executor::checkList(ExecutorList list) {
     const bool programs = list == ExecutorList::ClosePrograms;
-    int count = sources_.ItemCount(list);
-    if (count > 0 && !sources_.TickedItems(list).empty()) return true;
-    const char* question = count == 0 ? (programs ? kNoProgramAdded : kNoFileAdded)
-                                      : (programs ? kNoProgramTicked : kNoFileTicked);
+    const ExecutorListContent content = sources_.LoadList(list);
+    if (content.itemCount > 0 && !content.ticked.empty()) return true;
+    const char* question = content.itemCount == 0 ? (programs ? kNoProgramAdded : kNoFileAdded)
+                                                  : (programs ? kNoProgramTicked : kNoFileTicked);
     return askAndOpen(question, PromptIcon::Information, [&] { host_.OpenListEditor(list); });
 }
 
@@ -177,6 +177,13 @@ bool Executor::CheckSelection(const TaskSelection& selection) {
 }
 
 void Executor::AtOnce(TaskKind kind) {
+    // A hotkey or the tray reached through the messages pumped during a sequence is
+    // refused: a nested sequence could close the window under the one that is running.
+    if (flags_.TaskSequenceRunning) return;
+    TaskSequenceScope sequence(flags_);
+    // The errors of the check and of the action are told together once it is over, and
+    // nothing waits on a box before the action.
+    ErrorCollector errors;
     if (!CheckKind(kind)) return;
     if (settings_.Flag(SettingsFlag::RemindBeforeTask) && !settings_.Flag(SettingsFlag::NoWarningWhenImmediate)) {
         flags_.ReminderAnswer = 100 + static_cast<int>(kind);

@@ -16,15 +16,21 @@ namespace vlm {
 // The user-kept lists the executor acts on.
 enum class ExecutorList { ClosePrograms, OpenFiles };
 
+// A list as the checks and actions use it: how many items it has and the ticked texts in
+// list order.
+struct ExecutorListContent {
+    int itemCount = 0;
+    std::vector<std::string> ticked;
+};
+
 // What the checks and actions need to know beyond the system.
 class ExecutorSources {
 public:
     virtual ~ExecutorSources() = default;
     virtual bool LockPasswordSet() = 0;
-    // The list as stored (or as the running advanced entry carries it): item count and
-    // the ticked texts in list order.
-    virtual int ItemCount(ExecutorList list) = 0;
-    virtual std::vector<std::string> TickedItems(ExecutorList list) = 0;
+    // The list as stored (or as the running advanced entry carries it), read afresh: each
+    // check and each action loads it once, so a damaged file is reported once.
+    virtual ExecutorListContent LoadList(ExecutorList list) = 0;
     // The reminder message as set up: its text, whether sound is on and the sound file.
     virtual std::string ReminderText() = 0;
     virtual bool ReminderPlaysSound() = 0;

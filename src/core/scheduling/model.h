@@ -116,6 +116,24 @@ struct ProgramFlags {
     bool LockScreenShown = false;
     bool ActionReturned = true;
     int ReminderAnswer = 0;
+    // A task sequence (a firing or an "At once") is being performed: the messages it lets
+    // through must not start another one inside it.
+    bool TaskSequenceRunning = false;
+};
+
+// Sets TaskSequenceRunning for its lifetime.
+class TaskSequenceScope {
+public:
+    explicit TaskSequenceScope(ProgramFlags& flags) : flags_(flags), previous_(flags.TaskSequenceRunning) {
+        flags_.TaskSequenceRunning = true;
+    }
+    ~TaskSequenceScope() { flags_.TaskSequenceRunning = previous_; }
+    TaskSequenceScope(const TaskSequenceScope&) = delete;
+    TaskSequenceScope& operator=(const TaskSequenceScope&) = delete;
+
+private:
+    ProgramFlags& flags_;
+    bool previous_;
 };
 
 }  // namespace vlm

@@ -70,8 +70,9 @@ int Scheduler::NextDelayMs() { return SecondPacer::NextDelayMs(LinearMillisecond
 
 void Scheduler::OnTimer() {
     // A tick that waits in a modal dialog lets further callbacks of its timer arrive; they
-    // are not evaluated until it has ended.
-    if (inTick_ || !running_) return;
+    // are not evaluated until it has ended. Nor are they while an "At once" is performed:
+    // the seconds that came meanwhile are caught up afterwards.
+    if (inTick_ || !running_ || flags_.TaskSequenceRunning) return;
     const std::vector<std::int64_t> due = pacer_.Due(LinearMilliseconds(clock_.Local()), clock_.TickCount64());
     const unsigned run = runId_;
     // The processor and network probes measure the time since their previous reading: a
@@ -165,6 +166,9 @@ bool Scheduler::resetHolds() {
 }
 
 void Scheduler::fire() {
+    // Nothing of a firing waits on an error box: what went wrong is told once it is over.
+    ErrorCollector errors;
+    TaskSequenceScope sequence(flags_);
     if (settings_.Flag(SettingsFlag::RemindBeforeTask)) {
         flags_.ReminderAnswer = 0;  // a timed request, not an "At once" one
         flags_.ModalDialogOpen = true;

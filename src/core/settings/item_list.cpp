@@ -1,5 +1,7 @@
 #include "settings/item_list.h"
 
+#include <algorithm>
+
 #include "common/errors.h"
 #include "common/text_util.h"
 #include "settings/file_dialog.h"
@@ -28,15 +30,43 @@ size_t charCount(std::string_view s) {
 }
 
 // Appends the item whose check character leads text; a check character that is not a digit
-// 0 or 1 is reported and leaves the item unchecked.
-void appendItem(ItemList& list, std::string_view checkChar, std::string text, std::string_view line) {
+// 0 or 1 leaves the item unchecked and is counted.
+void appendItem(ItemList& list, std::string_view checkChar, std::string text, std::string_view line,
+                UnreadableLines& unreadable) {
     bool checked = false;
     if (checkChar == "1") {
         checked = true;
     } else if (checkChar != "0") {
-        ReportError("Type mismatch: the line \"" + std::string(line) + "\" does not begin with the check mark 0 or 1.");
+        if (unreadable.count++ == 0) unreadable.first = std::string(line);
     }
     list.Add(std::move(text), checked);
+}
+
+// A line as a message quotes it: control characters shown as "?", at most 60 characters.
+std::string quotedExcerpt(std::string_view line) {
+    constexpr size_t kMaxChars = 60;
+    std::string out;
+    size_t chars = 0;
+    for (size_t i = 0; i < line.size();) {
+        const size_t n = std::max<size_t>(1, firstCharLength(line.substr(i)));
+        if (chars++ == kMaxChars) {
+            out += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(line[i]);
+        out += c < 0x20 || c == 0x7F ? std::string("?") : std::string(line.substr(i, n));
+        i += n;
+    }
+    return "\"" + out + "\"";
+}
+
+// One message for all the unreadable lines of one source.
+void reportUnreadable(const std::string& source, const UnreadableLines& unreadable) {
+    if (unreadable.count == 0) return;
+    const bool one = unreadable.count == 1;
+    ReportError("Type mismatch in " + source + ": " + std::to_string(unreadable.count) + (one ? " line does" : " lines do") +
+                " not begin with the check mark 0 or 1 and " + (one ? "was" : "were") +
+                " loaded unchecked. The first of them: " + quotedExcerpt(unreadable.first));
 }
 
 void reportFileError(const std::string& path, const FileStatus& status) {
@@ -71,7 +101,8 @@ std::string FormatListFile(const ItemList& list) {
     return out;
 }
 
-void ParseListFile(std::string_view content, ItemList& list) {
+UnreadableLines ParseListFile(std::string_view content, ItemList& list) {
+    UnreadableLines unreadable;
     // A file saved by an editor as UTF-8 may begin with a byte-order mark.
     if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
     size_t start = 0;
@@ -82,8 +113,9 @@ void ParseListFile(std::string_view content, ItemList& list) {
         start = end + 1;
         if (charCount(line) < 3) continue;
         size_t n = firstCharLength(line);
-        appendItem(list, std::string_view(line).substr(0, n), Trim(std::string_view(line).substr(n)), line);
+        appendItem(list, std::string_view(line).substr(0, n), Trim(std::string_view(line).substr(n)), line, unreadable);
     }
+    return unreadable;
 }
 
 void ReadListFile(ListServices& s, ItemList& list, const std::string& path, bool relativeToAppDir) {
@@ -92,7 +124,8 @@ void ReadListFile(ListServices& s, ItemList& list, const std::string& path, bool
     std::string content;
     FileStatus status = s.files.Read(full, content);
     if (!status) return reportFileError(full, status);
-    ParseListFile(content, list);
+    if (!IsValidUtf8(content)) content = s.ansi.ToUtf8(content);
+    reportUnreadable("\"" + full + "\"", ParseListFile(content, list));
 }
 
 void SaveListFile(ListServices& s, const ItemList& list, const std::string& fileName) {
@@ -140,12 +173,14 @@ void ReadPerEntryList(const std::vector<std::string>& data, ListKind kind, ItemL
         auto n = ParseWholeInt(data[count]);
         if (n && *n >= 0 && *n < kPictureIntervalCount) PictureInterval = *n;
     }
+    UnreadableLines unreadable;
     for (size_t i = 0; i < count; ++i) {
         const std::string& element = data[i];
         if (element.empty()) continue;
         size_t n = firstCharLength(element);
-        appendItem(list, std::string_view(element).substr(0, n), element.substr(n), element);
+        appendItem(list, std::string_view(element).substr(0, n), element.substr(n), element, unreadable);
     }
+    reportUnreadable("the advanced task's list", unreadable);
 }
 
 void WritePerEntryList(PerEntryState& state, ListKind kind, const ItemList& list, int PictureInterval) {

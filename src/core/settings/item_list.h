@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ansi_code_page.h"
 #include "platform/config_file.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_helpers.h"
@@ -45,10 +46,15 @@ bool IsEntryBound(ListKind kind);
 // One CRLF-ended line per item: the check digit directly followed by the trimmed text. An
 // empty list is one empty line.
 std::string FormatListFile(const ItemList& list);
-// Appends the items of a list file's content. Lines shorter than three characters after
-// trimming are skipped; a check character other than 0 or 1 is reported and leaves the
-// item unchecked.
-void ParseListFile(std::string_view content, ItemList& list);
+// Lines whose check character is neither 0 nor 1: how many, and the first of them.
+struct UnreadableLines {
+    int count = 0;
+    std::string first;
+};
+// Appends the items of a list file's content (UTF-8). Lines shorter than three characters
+// after trimming are skipped; a check character other than 0 or 1 leaves the item
+// unchecked and is counted in the result, for the caller to report once.
+UnreadableLines ParseListFile(std::string_view content, ItemList& list);
 
 // What the list operations work with; the owner of the lists puts it together once.
 struct ListServices {
@@ -59,10 +65,12 @@ struct ListServices {
     FileDialogs& dialogs;
     PerEntryState& perEntry;
     std::string appDir;  // ends in a backslash
+    AnsiCodePage& ansi;  // list files that are not UTF-8 are read in it
 };
 
 // Appends the items of a list file; a missing file adds nothing. A relative path is a bare
-// file name in appDir.
+// file name in appDir. A file that is not UTF-8 is read in the ANSI code page. Lines with
+// an unreadable check mark are reported in one message for the file.
 void ReadListFile(ListServices& s, ItemList& list, const std::string& path, bool relativeToAppDir);
 // Rewrites appDir + fileName; a read-only file only after the user agrees, and it stays
 // read-only.

@@ -186,6 +186,9 @@ bool MainModel::startMonitor(MonitorParams& params, RunCounters& span) {
 }
 
 bool MainModel::Start() {
+    // Start may run unattended (at start-up, for a repeat): an error met while its checks
+    // load the lists is told afterwards and does not hold the run back.
+    ErrorCollector errors;
     const ScheduleKind kind = scheduler_.kind;
     if (kind == ScheduleKind::MultiRunningAdvanced) {
         // The advanced task list has no entry yet.

@@ -17,6 +17,9 @@ namespace {
 
 constexpr char kClassName[] = "VelmoraMain";
 
+// Posted when errors collected during a task sequence wait to be shown.
+constexpr UINT kShowCollectedErrors = WM_APP + 1;
+
 // Control ids.
 enum : int {
     kCbo = 1000,       // + list 0-10
@@ -84,6 +87,7 @@ MainWindow::MainWindow(const MainWindowDeps& deps) : deps_(deps) {
 
 MainWindow::~MainWindow() {
     if (font_) DeleteObject(font_);
+    if (previousDeferredHandler_) SetDeferredErrorHandler(std::move(*previousDeferredHandler_));
 }
 
 bool MainWindow::Create(const std::string& commandLine) {
@@ -94,6 +98,12 @@ bool MainWindow::Create(const std::string& commandLine) {
                          kClientWidth, kClientHeight, nullptr, nullptr, GetModuleHandleA(nullptr), this))
         return false;
     if (deps_.onCreated) deps_.onCreated(hwnd_);
+    previousDeferredHandler_ = SetDeferredErrorHandler([this](const std::string& text) {
+        // Once the window is gone (a shutdown was asked for), nobody would see the box.
+        if (!hwnd_) return;
+        collectedErrors_.push_back(text);
+        PostMessageA(hwnd_, kShowCollectedErrors, 0, 0);
+    });
     timers_ = std::make_unique<EvaluationTimers>(hwnd_, *scheduler_);
     tray_.SetWindow(hwnd_);
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
@@ -617,11 +627,9 @@ ListKind listKindOf(ExecutorList list) {
 }
 }  // namespace
 
-int MainWindow::ItemCount(ExecutorList list) {
-    return static_cast<int>(LoadListForUse(deps_.lists, listKindOf(list)).list.size());
-}
-std::vector<std::string> MainWindow::TickedItems(ExecutorList list) {
-    return CheckedItemsForUse(deps_.lists, listKindOf(list));
+ExecutorListContent MainWindow::LoadList(ExecutorList list) {
+    const ItemList loaded = LoadListForUse(deps_.lists, listKindOf(list)).list;
+    return {static_cast<int>(loaded.size()), loaded.CheckedTexts()};
 }
 std::string MainWindow::ReminderText() { return SplitLines(ReadText(deps_.config, ConfigKey::ReminderText)); }
 bool MainWindow::ReminderPlaysSound() {
@@ -815,6 +823,13 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_HOTKEY:
             onHotkey(static_cast<int>(wp), HIWORD(lp));
+            return 0;
+        case kShowCollectedErrors:
+            if (!collectedErrors_.empty()) {
+                const std::string text = collectedErrors_.front();
+                collectedErrors_.pop_front();
+                ReportError(text);
+            }
             return 0;
         case kTrayMessage:
             if (deps_.flags.ModalDialogOpen) break;

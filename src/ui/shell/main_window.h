@@ -6,11 +6,14 @@
 #include <windows.h>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "desktop/desktop_rules.h"
+#include "common/errors.h"
 #include "execution/executor.h"
 #include "platform/clock.h"
 #include "platform/config_file.h"
@@ -101,8 +104,7 @@ public:
 
     // ExecutorSources
     bool LockPasswordSet() override;
-    int ItemCount(ExecutorList list) override;
-    std::vector<std::string> TickedItems(ExecutorList list) override;
+    ExecutorListContent LoadList(ExecutorList list) override;
     std::string ReminderText() override;
     bool ReminderPlaysSound() override;
     std::string ReminderSoundFile() override;
@@ -159,6 +161,10 @@ private:
     int defaultButton_ = 0;  // the control id that Enter presses
     HotkeyRepeatFilter hotkeyRepeats_;
     HotkeyRefusals hotkeyRefusals_;
+    // Errors collected during a task sequence, shown one box each once the message loop
+    // gets to them, so that nothing of the sequence waits on a box.
+    std::deque<std::string> collectedErrors_;
+    std::optional<ErrorHandler> previousDeferredHandler_;  // set while this window's is installed
 };
 
 }  // namespace vlm
