@@ -22,7 +22,13 @@ TEST(Unattended, ErrorsOfAStartedTaskDoNotHoldBackItsShutdown) {
     ASSERT_NE(shutdown, std::string::npos) << content;
     ASSERT_NE(open, std::string::npos) << content;
     EXPECT_LT(open, shutdown);
-    EXPECT_TRUE(vlm.exited(10000));  // the program closed itself before the shutdown
+    // Only then is told what went wrong (the main window closed itself before the
+    // shutdown); once that is answered the program ends.
+    HWND box = vlm.WaitForWindow("Velmora", 20000, "#32770");
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(test::MessageBoxText(box).find("?damaged line"), std::string::npos) << test::MessageBoxText(box);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(vlm.exited(10000));
 }
 
 // A list of programs to close that is mostly random bytes, then "C" at once: one message

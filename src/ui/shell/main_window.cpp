@@ -99,8 +99,12 @@ bool MainWindow::Create(const std::string& commandLine) {
         return false;
     if (deps_.onCreated) deps_.onCreated(hwnd_);
     previousDeferredHandler_ = SetDeferredErrorHandler([this](const std::string& text) {
-        // Once the window is gone (a shutdown was asked for), nobody would see the box.
-        if (!hwnd_) return;
+        // Once the window is gone (the program is ending after a power action), the sequence
+        // is over and nothing waits behind the box any more: show it now, or it is lost.
+        if (!hwnd_) {
+            ReportError(text);
+            return;
+        }
         collectedErrors_.push_back(text);
         PostMessageA(hwnd_, kShowCollectedErrors, 0, 0);
     });
