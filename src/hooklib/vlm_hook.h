@@ -17,7 +17,6 @@ BOOL WINAPI StartHook(void);
 BOOL WINAPI StopHook(void);
 // GetTickCount() at the latest input seen since StartHook (at StartHook before any input).
 DWORD WINAPI GetLastInputTime(void);
-
 }
 
 // The same functions as the program looks them up.

@@ -18,8 +18,7 @@ int ConfigFile::ReadConfigInt(std::string_view section, std::string_view key, in
     return LeadingInt(untilNul(*value));
 }
 
-std::string ConfigFile::ReadConfigText(std::string_view section, std::string_view key,
-                                       std::string_view def) {
+std::string ConfigFile::ReadConfigText(std::string_view section, std::string_view key, std::string_view def) {
     auto value = Lookup(section, key);
     return untilNul(value ? *value : std::string(def));
 }

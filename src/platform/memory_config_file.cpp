@@ -8,9 +8,7 @@ bool MemoryConfigFile::NoCaseLess::operator()(const std::string& a, const std::s
     return ToUpperAscii(a) < ToUpperAscii(b);
 }
 
-bool MemoryConfigFile::HasSection(std::string_view section) const {
-    return sections_.count(std::string(section)) != 0;
-}
+bool MemoryConfigFile::HasSection(std::string_view section) const { return sections_.count(std::string(section)) != 0; }
 
 bool MemoryConfigFile::HasKey(std::string_view section, std::string_view key) const {
     auto s = sections_.find(std::string(section));

@@ -45,7 +45,7 @@ public:
             answers.pop_front();
             return a;
         }
-        return buttons == PromptButtons::YesNo ? PromptAnswer::No
+        return buttons == PromptButtons::YesNo      ? PromptAnswer::No
                : buttons == PromptButtons::OkCancel ? PromptAnswer::Cancel
                                                     : PromptAnswer::Ok;
     }

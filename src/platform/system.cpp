@@ -13,8 +13,10 @@ std::string stamp(const LocalTime& t) {
 }  // namespace
 
 std::string ExitSession(unsigned flags) {
-    const char* name = flags == kExitShutdown ? "shutdown" : flags == kExitRestart ? "restart"
-                       : flags == kExitLogoff ? "logoff" : "exit-windows";
+    const char* name = flags == kExitShutdown  ? "shutdown"
+                       : flags == kExitRestart ? "restart"
+                       : flags == kExitLogoff  ? "logoff"
+                                               : "exit-windows";
     return std::string(name) + " flags=" + std::to_string(flags);
 }
 std::string Standby() { return "standby"; }
@@ -34,8 +36,6 @@ std::string SetTime(const LocalTime& t) { return "set-time \"" + stamp(t) + "\""
 std::string CdDoor(const std::string& drive, bool open) {
     return std::string(open ? "cd-open" : "cd-close") + " drive=" + drive.substr(0, 1) + ":";
 }
-std::string LogLine(const LocalTime& now, const std::string& text) {
-    return stamp(now) + " " + text;
-}
+std::string LogLine(const LocalTime& now, const std::string& text) { return stamp(now) + " " + text; }
 
 }  // namespace vlm::action

@@ -26,8 +26,10 @@ std::string commandArgument() {
     const char* line = GetCommandLineA();
     bool quoted = false;
     for (; *line; ++line) {
-        if (*line == '"') quoted = !quoted;
-        else if (!quoted && (*line == ' ' || *line == '\t')) break;
+        if (*line == '"')
+            quoted = !quoted;
+        else if (!quoted && (*line == ' ' || *line == '\t'))
+            break;
     }
     std::string argument = vlm::Trim(line);
     // The argument may come quoted as one word (vlm.exe "SD 0 1,30,0"), as shells and

@@ -147,8 +147,7 @@ TEST(AutoHide, TucksAwayAndComesBackAtEachEdge) {
         {"right, pointer inside", ScreenEdge::Right, {sw - 50, 300, w, h}, sw - 10, 400, {sw - w, 300, w, h}},
         {"top, shown far right comes back", ScreenEdge::Top, {sw + 10, 0, w, h}, sw + 20, 10, {sw - w, 0, w, h}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(AutoHidePosition(c.window, c.px, c.py, c.edge, sw, sh), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(AutoHidePosition(c.window, c.px, c.py, c.edge, sw, sh), c.expected) << c.name;
 }
 
 }  // namespace

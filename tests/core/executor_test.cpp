@@ -32,7 +32,9 @@ public:
                       (flags->ModalDialogOpen ? " modal" : ""));
         return reminderAnswer;
     }
-    void OpenSetPassword() override { log.push_back(std::string("set-password") + (flags->ModalDialogOpen ? " modal" : "")); }
+    void OpenSetPassword() override {
+        log.push_back(std::string("set-password") + (flags->ModalDialogOpen ? " modal" : ""));
+    }
     void OpenListEditor(ExecutorList l) override {
         log.push_back(l == ExecutorList::ClosePrograms ? "edit cp.txt" : "edit of.txt");
     }
@@ -103,7 +105,8 @@ TEST(Executor, ClosesWindowsByTitleAndEndsProcessesByExactName) {
     for (bool force : {false, true}) {
         Fixture f;
         f.settings.SetFlag(SettingsFlag::ForceCloseProgram, force);
-        f.host.lists[ExecutorList::ClosePrograms] = {{"notepad.exe", true}, {"Untitled - Notepad", true}, {"calc.exe", false}};
+        f.host.lists[ExecutorList::ClosePrograms] = {
+            {"notepad.exe", true}, {"Untitled - Notepad", true}, {"calc.exe", false}};
         f.system.windows = {{"notepad.exe", 11}, {"Untitled - Notepad", 12}};
         f.system.processes = {{100, "notepad.exe"}, {101, "Notepad.exe"}, {102, "calc.exe"}, {103, "notepad.exe"}};
         f.executor.PerformTask(T::CloseProgram);
@@ -121,9 +124,11 @@ TEST(Executor, ClosesWindowsByTitleAndEndsProcessesByExactName) {
 TEST(Executor, OpensTickedFilesInTheirFolderResolvingOnlyLowerCaseShortcuts) {
     Fixture f;
     f.settings.SetFlag(SettingsFlag::ResolveShortcuts, true);
-    f.host.lists[ExecutorList::OpenFiles] = {
-        {"C:\\Docs\\plan.txt", true}, {"C:\\Links\\tool.lnk", true}, {"C:\\Links\\UP.LNK", true}, {"C:\\x.txt", false},
-        {"D:\\setup.exe", true}};
+    f.host.lists[ExecutorList::OpenFiles] = {{"C:\\Docs\\plan.txt", true},
+                                             {"C:\\Links\\tool.lnk", true},
+                                             {"C:\\Links\\UP.LNK", true},
+                                             {"C:\\x.txt", false},
+                                             {"D:\\setup.exe", true}};
     f.system.shortcuts = {{"C:\\Links\\tool.lnk", "C:\\Tools\\tool.exe"}, {"C:\\Links\\UP.LNK", "C:\\up.exe"}};
     f.executor.PerformTask(T::OpenFile);
     EXPECT_EQ(f.system.actions, (std::vector<std::string>{
@@ -151,28 +156,63 @@ TEST(Executor, ChecksAskAndOfferTheEditor) {
         PromptIcon icon;
         std::vector<std::string> hostLog;
     } cases[] = {
-        {"no lock password", [](FakeHost& h) { h.lockPassword = false; }, T::Lock, PromptAnswer::Yes,
+        {"no lock password",
+         [](FakeHost& h) { h.lockPassword = false; },
+         T::Lock,
+         PromptAnswer::Yes,
          "You didn't set the password, so you can not lock the system! Do you want to set passsword now?",
-         PromptIcon::Information, {"set-password modal"}},
-        {"empty close list", [](FakeHost&) {}, T::CloseProgram, PromptAnswer::No,
-         "You didn't add the program you want to close. Do you want to add now?", PromptIcon::Information, {}},
-        {"nothing ticked to close", [](FakeHost& h) { h.lists[ExecutorList::ClosePrograms] = {{"a.exe", false}}; },
-         T::CloseProgram, PromptAnswer::Yes,
-         "You didn't select the program you want to close. Do you want to select now?", PromptIcon::Information,
+         PromptIcon::Information,
+         {"set-password modal"}},
+        {"empty close list",
+         [](FakeHost&) {},
+         T::CloseProgram,
+         PromptAnswer::No,
+         "You didn't add the program you want to close. Do you want to add now?",
+         PromptIcon::Information,
+         {}},
+        {"nothing ticked to close",
+         [](FakeHost& h) {
+             h.lists[ExecutorList::ClosePrograms] = {{"a.exe", false}};
+         },
+         T::CloseProgram,
+         PromptAnswer::Yes,
+         "You didn't select the program you want to close. Do you want to select now?",
+         PromptIcon::Information,
          {"edit cp.txt"}},
-        {"empty open list", [](FakeHost&) {}, T::OpenFile, PromptAnswer::Yes,
-         "You didn't add the file you want to open. Do you want to add now?", PromptIcon::Information,
+        {"empty open list",
+         [](FakeHost&) {},
+         T::OpenFile,
+         PromptAnswer::Yes,
+         "You didn't add the file you want to open. Do you want to add now?",
+         PromptIcon::Information,
          {"edit of.txt"}},
-        {"nothing ticked to open", [](FakeHost& h) { h.lists[ExecutorList::OpenFiles] = {{"C:\\a", false}}; },
-         T::OpenFile, PromptAnswer::No, "You didn't select the file you want to open. Do you want to select now?",
-         PromptIcon::Information, {}},
-        {"blank reminder text", [](FakeHost& h) { h.reminderText = "  "; }, T::Reminder, PromptAnswer::Yes,
-         "You didn't add any message text! Do you want to add now?", PromptIcon::Question, {"reminder-setup"}},
-        {"sound without a file", [](FakeHost& h) { h.playSound = true; h.soundFile = " "; }, T::Reminder,
+        {"nothing ticked to open",
+         [](FakeHost& h) {
+             h.lists[ExecutorList::OpenFiles] = {{"C:\\a", false}};
+         },
+         T::OpenFile,
+         PromptAnswer::No,
+         "You didn't select the file you want to open. Do you want to select now?",
+         PromptIcon::Information,
+         {}},
+        {"blank reminder text",
+         [](FakeHost& h) { h.reminderText = "  "; },
+         T::Reminder,
+         PromptAnswer::Yes,
+         "You didn't add any message text! Do you want to add now?",
+         PromptIcon::Question,
+         {"reminder-setup"}},
+        {"sound without a file",
+         [](FakeHost& h) {
+             h.playSound = true;
+             h.soundFile = " ";
+         },
+         T::Reminder,
          PromptAnswer::No,
          "You selected \"play sound\" check box in the reminder window, but you didn't add audio file! Do you want "
          "to add now?",
-         PromptIcon::Question, {}},
+         PromptIcon::Question,
+         {}},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -224,7 +264,12 @@ TEST(Executor, AtOnceWithReminderAnswersAndExitAfterTask) {
         {true, false, false, kReminderCancel, T::CloseMonitor, {"pre-task-reminder 109 modal"}, {}},
         {true, true, false, kReminderOk, T::CloseMonitor, {}, {"monitor-off"}},
         {false, false, true, kReminderOk, T::CloseMonitor, {"close"}, {"monitor-off"}},
-        {true, false, true, kReminderOk, T::Shutdown, {"pre-task-reminder 100 modal", "cancel", "close"},
+        {true,
+         false,
+         true,
+         kReminderOk,
+         T::Shutdown,
+         {"pre-task-reminder 100 modal", "cancel", "close"},
          {"privilege SeShutdownPrivilege", "shutdown flags=13"}},
     };
     for (const auto& c : cases) {
@@ -255,13 +300,11 @@ TEST(Executor, CloseMonitorHotkeyWaitsForEveryKeyToBeReleased) {
         std::map<int, bool> down;
         bool released;
     } cases[] = {
-        {"110123", {{123, true}}, false},                  // F12 still down
-        {"110123", {{0x11, true}}, false},                 // Ctrl still down
-        {"110123", {{0x12, true}}, false},                 // Alt still down
-        {"110123", {{0x10, true}}, true},                  // Shift is not part of it
-        {"111123", {{0x10, true}}, false},
-        {"110123", {}, true},
-        {"001077", {{0x11, true}, {0x12, true}}, true},
+        {"110123", {{123, true}}, false},   // F12 still down
+        {"110123", {{0x11, true}}, false},  // Ctrl still down
+        {"110123", {{0x12, true}}, false},  // Alt still down
+        {"110123", {{0x10, true}}, true},   // Shift is not part of it
+        {"111123", {{0x10, true}}, false}, {"110123", {}, true}, {"001077", {{0x11, true}, {0x12, true}}, true},
     };
     for (const auto& c : cases) {
         FakeSystem s;

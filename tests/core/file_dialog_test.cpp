@@ -26,12 +26,16 @@ TEST(FileDialog, FlagsPerModeAndShortcutSetting) {
         bool resolveShortcuts;
         unsigned flags;
     } cases[] = {
-        {FileDialogMode::Open, true, 2627588},         {FileDialogMode::OpenMultiple, true, 2628100},
-        {FileDialogMode::Save, true, 2623494},         {FileDialogMode::Open, false, 2627588 + 1048576},
-        {FileDialogMode::OpenMultiple, false, 2628100 + 1048576}, {FileDialogMode::Save, false, 2623494 + 1048576},
+        {FileDialogMode::Open, true, 2627588},
+        {FileDialogMode::OpenMultiple, true, 2628100},
+        {FileDialogMode::Save, true, 2623494},
+        {FileDialogMode::Open, false, 2627588 + 1048576},
+        {FileDialogMode::OpenMultiple, false, 2628100 + 1048576},
+        {FileDialogMode::Save, false, 2623494 + 1048576},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FileDialogFlags(c.mode, c.resolveShortcuts), c.flags) << static_cast<int>(c.mode) << c.resolveShortcuts;
+        EXPECT_EQ(FileDialogFlags(c.mode, c.resolveShortcuts), c.flags)
+            << static_cast<int>(c.mode) << c.resolveShortcuts;
 }
 
 TEST(FileDialog, BufferBecomesFullPaths) {
@@ -42,7 +46,9 @@ TEST(FileDialog, BufferBecomesFullPaths) {
         std::vector<std::string> paths;
     } cases[] = {
         {"C:\\Music\\song.mp3"s + zeros, false, {"C:\\Music\\song.mp3"}},
-        {"C:\\Music\0a.mp3\0b.wav\0c.mid\0"s + zeros, true, {"C:\\Music\\a.mp3", "C:\\Music\\b.wav", "C:\\Music\\c.mid"}},
+        {"C:\\Music\0a.mp3\0b.wav\0c.mid\0"s + zeros,
+         true,
+         {"C:\\Music\\a.mp3", "C:\\Music\\b.wav", "C:\\Music\\c.mid"}},
         {"C:\\Music\\one.mp3"s + zeros, true, {"C:\\Music\\one.mp3"}},
         {"C:\\\0a.txt\0b.txt\0"s + zeros, true, {"C:\\a.txt", "C:\\b.txt"}},
         {"C:\\Music\0a.mp3\0D:\\Other\\b.wav\0"s + zeros, true, {"C:\\Music\\a.mp3", "D:\\Other\\b.wav"}},

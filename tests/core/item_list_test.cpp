@@ -27,9 +27,17 @@ TEST(ListFile, ParsesLinesAsTheProgramWritesAndUsersEditThem) {
         {"\r\n", {}, 0},
         {"", {}, 0},
         // Three characters, not three bytes: "1é" is too short, "1éa" is not.
-        {"1\xC3\xA9\r\n1\xC3\xA9" "a\r\n", {{"\xC3\xA9" "a", true}}, 0},
+        {"1\xC3\xA9\r\n1\xC3\xA9"
+         "a\r\n",
+         {{"\xC3\xA9"
+           "a",
+           true}},
+         0},
         // Bare LF or CR line ends and a UTF-8 byte-order mark are read too.
-        {"\xEF\xBB\xBF" "1ab\n0cd\r1ef", {{"ab", true}, {"cd", false}, {"ef", true}}, 0},
+        {"\xEF\xBB\xBF"
+         "1ab\n0cd\r1ef",
+         {{"ab", true}, {"cd", false}, {"ef", true}},
+         0},
         {"xab\r\n2cd\r\n1ef\r\n", {{"ab", false}, {"cd", false}, {"ef", true}}, 2},
         {"1dup\r\n1dup\r\n", {{"dup", true}, {"dup", true}}, 0},
     };
@@ -207,7 +215,8 @@ TEST_F(ItemListTest, ImportingTheSameFileTwiceDoublesTheItems) {
     ImportList(s, list, 5, true);
     ImportList(s, list, 5, true);
     ImportList(s, list, 5, true);  // cancelled
-    EXPECT_EQ(list.items, (Items{{"C:\\a.mp3", true}, {"C:\\b.wav", false}, {"C:\\a.mp3", true}, {"C:\\b.wav", false}}));
+    EXPECT_EQ(list.items,
+              (Items{{"C:\\a.mp3", true}, {"C:\\b.wav", false}, {"C:\\a.mp3", true}, {"C:\\b.wav", false}}));
     ASSERT_EQ(dialogs.shown.size(), 3u);
     EXPECT_FALSE(dialogs.shown[0].save);
     EXPECT_EQ(dialogs.shown[0].flags, FileDialogFlags(FileDialogMode::Open, true));
@@ -226,7 +235,11 @@ TEST(PerEntryList, ReadsElementsUntrimmedWithTheIntervalLastForPictures) {
         {ListKind::LockPictures, {"1C:\\a.bmp", "soon"}, {{"C:\\a.bmp", true}}, 0, 0},
         {ListKind::LockPictures, {"1C:\\a.bmp", "60"}, {{"C:\\a.bmp", true}}, 0, 0},
         {ListKind::LockPictures, {}, {}, 0, 0},
-        {ListKind::ClosePrograms, {"1 notepad.exe ", "", "0calc.exe"}, {{" notepad.exe ", true}, {"calc.exe", false}}, 42, 0},
+        {ListKind::ClosePrograms,
+         {"1 notepad.exe ", "", "0calc.exe"},
+         {{" notepad.exe ", true}, {"calc.exe", false}},
+         42,
+         0},
         {ListKind::OpenFiles, {"?C:\\x.doc", "1"}, {{"C:\\x.doc", false}, {"", true}}, 42, 1},
     };
     for (const auto& c : cases) {

@@ -127,7 +127,8 @@ TEST(CommandLine, ParsesTheWholeGrammar) {
         {"SD 0 1,30,0", CommandLine::Type::Task, T::Shutdown, '0', "1,30,0", ""},
         {"R 0 1,30,0", CommandLine::Type::Task, T::Restart, '0', "1,30,0", ""},
         {"R0 1,0,0", CommandLine::Type::Task, {}, '1', ",0,0", ""},
-        {"cm 8 0,0,0,5,Untitled, Notepad", CommandLine::Type::Task, T::CloseMonitor, '8', "0,0,0,5,Untitled, Notepad", ""},
+        {"cm 8 0,0,0,5,Untitled, Notepad", CommandLine::Type::Task, T::CloseMonitor, '8', "0,0,0,5,Untitled, Notepad",
+         ""},
         {"XX", CommandLine::Type::Task, {}, 0, "", ""},
     };
     for (const auto& c : cases) {
@@ -172,7 +173,8 @@ TEST(CommandLine, TaskCommandsSetTheWindowAndStart) {
         EXPECT_TRUE(w.model->RunCommandLine(c.arg));
         EXPECT_EQ(chosen(w.window), c.boxes) << c.arg;
         EXPECT_EQ(w.model->Kind(), c.kind) << c.arg;
-        for (int i = 0; i < kScheduleFieldCount; ++i) EXPECT_EQ(w.model->Fields().positions[i], c.lists[i]) << c.arg << " list " << i;
+        for (int i = 0; i < kScheduleFieldCount; ++i)
+            EXPECT_EQ(w.model->Fields().positions[i], c.lists[i]) << c.arg << " list " << i;
         EXPECT_EQ(w.model->Running(), c.running) << c.arg;
     }
 }
@@ -234,8 +236,8 @@ TEST(CommandLine, CdDoorsByLetter) {
     w.model->RunCommandLine("OCD");
     w.model->RunCommandLine("ccdf");
     w.model->RunCommandLine("OCDXE");
-    EXPECT_EQ(w.system.actions,
-              (std::vector<std::string>{"cd-open drive=E:", "cd-open drive=F:", "cd-close drive=F:", "cd-open drive=E:"}));
+    EXPECT_EQ(w.system.actions, (std::vector<std::string>{
+                                    "cd-open drive=E:", "cd-open drive=F:", "cd-close drive=F:", "cd-open drive=E:"}));
     World none;
     EXPECT_TRUE(none.model->RunCommandLine("OCD"));
     EXPECT_TRUE(none.system.actions.empty());
@@ -255,13 +257,16 @@ TEST(MainModel, StartRefusalsInOrder) {
              w.window.closeList.clear();
              w.model->TaskBoxChanged(T::CloseProgram, true);
          },
-         "You didn't add the program you want to close. Do you want to add now?", PromptAnswer::Yes, {"list editor"}},
+         "You didn't add the program you want to close. Do you want to add now?",
+         PromptAnswer::Yes,
+         {"list editor"}},
         {"grid without a day",
          [](World& w) {
              w.model->TaskBoxChanged(T::CloseMonitor, true);
              w.model->SelectScheduleKind(K::MultiRunningGeneral);
          },
-         "You didn't select the day you want to perform task. Do you want to select now?", PromptAnswer::Yes,
+         "You didn't select the day you want to perform task. Do you want to select now?",
+         PromptAnswer::Yes,
          {"editor Multi-Running(general)"}},
         {"grid without a minute",
          [](World& w) {
@@ -271,16 +276,22 @@ TEST(MainModel, StartRefusalsInOrder) {
              g[0] = g[8] = true;
              StoreGeneralGrid(w.config, g);
          },
-         "You didn't select the minute you want to perform task. Do you want to select now?", PromptAnswer::No, {}},
+         "You didn't select the minute you want to perform task. Do you want to select now?",
+         PromptAnswer::No,
+         {}},
         {"program monitor without a name",
          [](World& w) {
              w.model->TaskBoxChanged(T::CloseMonitor, true);
              w.model->SelectScheduleKind(K::MonitorProgram);
          },
-         "You didn't specify the program you want to monitor. Do you want to add now?", PromptAnswer::No, {}},
+         "You didn't specify the program you want to monitor. Do you want to add now?",
+         PromptAnswer::No,
+         {}},
         {"advanced without entries",
          [](World& w) { w.model->SelectScheduleKind(K::MultiRunningAdvanced); },
-         "You don't add any task! Do you want to add now?", PromptAnswer::No, {}},
+         "You don't add any task! Do you want to add now?",
+         PromptAnswer::No,
+         {}},
     };
     for (const auto& c : cases) {
         World w;
@@ -377,13 +388,19 @@ TEST(MainModel, RightClickEditors) {
         bool ctrl, shift, alt;
         E editor;
     } cases[] = {
-        {T::Lock, false, false, false, E::LockPictures},  {T::Lock, true, false, false, E::SetPassword},
-        {T::Lock, true, true, false, E::LockPictures},    {T::Lock, true, false, true, E::LockPictures},
-        {T::CloseProgram, true, false, false, E::ClosePrograms}, {T::OpenFile, false, false, false, E::OpenFiles},
-        {T::Reminder, true, false, false, E::ReminderSetup}, {T::TimeSync, false, false, false, E::TimeSync},
-        {T::Shutdown, false, false, false, E::None},      {T::CloseMonitor, true, false, false, E::None},
+        {T::Lock, false, false, false, E::LockPictures},
+        {T::Lock, true, false, false, E::SetPassword},
+        {T::Lock, true, true, false, E::LockPictures},
+        {T::Lock, true, false, true, E::LockPictures},
+        {T::CloseProgram, true, false, false, E::ClosePrograms},
+        {T::OpenFile, false, false, false, E::OpenFiles},
+        {T::Reminder, true, false, false, E::ReminderSetup},
+        {T::TimeSync, false, false, false, E::TimeSync},
+        {T::Shutdown, false, false, false, E::None},
+        {T::CloseMonitor, true, false, false, E::None},
     };
-    for (const auto& c : cases) EXPECT_EQ(EditorForRightClick(c.kind, c.ctrl, c.shift, c.alt), c.editor) << TaskCode(c.kind);
+    for (const auto& c : cases)
+        EXPECT_EQ(EditorForRightClick(c.kind, c.ctrl, c.shift, c.alt), c.editor) << TaskCode(c.kind);
 }
 
 TEST(MainModel, HotkeysAreRefusedWhileADialogIsOpen) {

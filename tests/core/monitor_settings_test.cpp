@@ -23,9 +23,9 @@ TEST(CheckNumberBox, RefusesWhatIsNotAWholeNumberUpTo2147483647) {
         const char* shown;  // the box's text afterwards
     };
     const Case cases[] = {
-        {"3.5", false, "0"},         {"-1", false, "0"},         {"2147483648", false, "0"},
-        {"12345678901", false, "0"}, {"abc", false, "0"},        {"1e3", false, "0"},
-        {"0", true, "0"},            {"2147483647", true, "2147483647"}, {"  4096 ", true, "4096"},
+        {"3.5", false, "0"},       {"-1", false, "0"},  {"2147483648", false, "0"}, {"12345678901", false, "0"},
+        {"abc", false, "0"},       {"1e3", false, "0"}, {"0", true, "0"},           {"2147483647", true, "2147483647"},
+        {"  4096 ", true, "4096"},
     };
     for (const auto& c : cases) {
         ScriptedPrompter prompter;
@@ -111,18 +111,26 @@ TEST(MonitorForm, EachDialogReadsAsSentencesInItsOrder) {
         bool programTools;
     };
     const Case cases[] = {
-        {K::MonitorMemory, "FrmNcjc", "Monitor memory",
+        {K::MonitorMemory,
+         "FrmNcjc",
+         "Monitor memory",
          {"Start tasks when detecting the available physical memor&y Co(3)[More than/Less than]",
           "Co(4){number} <&KB for " + span59},
          false},
-        {K::MonitorCpu, "FrmCPUjc", "Monitor CPU",
+        {K::MonitorCpu,
+         "FrmCPUjc",
+         "Monitor CPU",
          {"Start tasks when detecting CPU Usag&e Co(3)[More than/Less than]", "Co(4)[0..100] <&% for " + span59},
          false},
-        {K::MonitorNetwork, "FrmWljc", "Monitor network",
+        {K::MonitorNetwork,
+         "FrmWljc",
+         "Monitor network",
          {"Start tasks when detectin&g Co(3)[Download/Upload] Co(4)[More than/Less than]",
           "Co(5){number} <&KB/s for " + span59},
          false},
-        {K::MonitorProgram, "FrmCxjc", "Monitor program",
+        {K::MonitorProgram,
+         "FrmCxjc",
+         "Monitor program",
          {"Start tasks when detecting the specified prog&ram Co(3)[Running/Closing]",
           "for Co(0)[0..99] <&hours Co(1)[0..99] <&minutes Co(2)[0..99] <&seconds",
           "The program to be monitor&ed {te}"},
@@ -185,13 +193,31 @@ TEST(MonitorDialog, OkStoresEveryListAndTheBoxesAndTheNextOpeningShowsThem) {
         std::string storedText;
     };
     const Case cases[] = {
-        {K::MonitorMemory, {1, 2, 3, 1}, "2048", "Monitor memory", "01020301", "History of memory inspecting", "1",
+        {K::MonitorMemory,
+         {1, 2, 3, 1},
+         "2048",
+         "Monitor memory",
+         "01020301",
+         "History of memory inspecting",
+         "1",
          "2048"},
         {K::MonitorCpu, {2, 30, 45, 1, 100}, "", "Monitor CPU", "002030045001100", nullptr, nullptr, ""},
-        {K::MonitorNetwork, {0, 0, 5, 1, 1}, "64", "Monitor network", "0000050101", "History of network inspecting",
-         "0", "64"},
-        {K::MonitorProgram, {0, 99, 99, 1}, "  Report - Notepad  ", "Monitor program", "00999901", "Monitor program",
-         "TextBox", "Report - Notepad"},
+        {K::MonitorNetwork,
+         {0, 0, 5, 1, 1},
+         "64",
+         "Monitor network",
+         "0000050101",
+         "History of network inspecting",
+         "0",
+         "64"},
+        {K::MonitorProgram,
+         {0, 99, 99, 1},
+         "  Report - Notepad  ",
+         "Monitor program",
+         "00999901",
+         "Monitor program",
+         "TextBox",
+         "Report - Notepad"},
     };
     for (const auto& c : cases) {
         DialogWorld w;
@@ -222,7 +248,7 @@ TEST(MonitorDialog, OkStoresEveryListAndTheBoxesAndTheNextOpeningShowsThem) {
 TEST(MonitorDialog, DamagedStoredValuesFallBack) {
     DialogWorld w;
     auto& config = w.config;
-    config.WriteConfigValue("Monitor CPU", "ComboBox", "00100");            // wrong length: all defaults
+    config.WriteConfigValue("Monitor CPU", "ComboBox", "00100");  // wrong length: all defaults
     // 9 is no direction and 5 no comparison: those two lists keep their defaults.
     config.WriteConfigValue("Monitor network", "ComboBox", "0102030905");
     config.WriteConfigValue("History of network inspecting", "1", "5");

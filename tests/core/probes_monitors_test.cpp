@@ -133,9 +133,8 @@ TEST(MonitorCondition, ResetTableOfTheMeasuredKinds) {
             h.system.interfaces = {InterfaceTable{{1, bytes(down), bytes(up)}}};
         }
         h.monitor.TakeReading(1);
-        EXPECT_EQ(h.monitor.ResetHolds(), c.resets)
-            << ScheduleName(c.kind) << " comparison " << c.comparison << " direction " << c.direction << " value "
-            << c.value;
+        EXPECT_EQ(h.monitor.ResetHolds(), c.resets) << ScheduleName(c.kind) << " comparison " << c.comparison
+                                                    << " direction " << c.direction << " value " << c.value;
     }
 }
 
@@ -191,29 +190,56 @@ TEST(MonitorRun, FiresAfterTheSpanOfConsecutiveHoldingTicks) {
         int ticks;
         std::vector<int> fired;
     } cases[] = {
-        {"memory below 100 MB for 0:0:10 fires on the eleventh tick", K::MonitorMemory, {1, 102400, 0, 0, ""},
-         {0, 0, 10}, [](MonitorHarness& h, int) { h.system.memory.availPhys = 102399ull * 1024; }, 11, {11}},
-        {"one tick with exactly 102400 KB starts the span again", K::MonitorMemory, {1, 102400, 0, 0, ""}, {0, 0, 10},
-         [](MonitorHarness& h, int t) { h.system.memory.availPhys = (t == 6 ? 102400ull : 102399ull) * 1024; }, 17,
+        {"memory below 100 MB for 0:0:10 fires on the eleventh tick",
+         K::MonitorMemory,
+         {1, 102400, 0, 0, ""},
+         {0, 0, 10},
+         [](MonitorHarness& h, int) { h.system.memory.availPhys = 102399ull * 1024; },
+         11,
+         {11}},
+        {"one tick with exactly 102400 KB starts the span again",
+         K::MonitorMemory,
+         {1, 102400, 0, 0, ""},
+         {0, 0, 10},
+         [](MonitorHarness& h, int t) { h.system.memory.availPhys = (t == 6 ? 102400ull : 102399ull) * 1024; },
+         17,
          {17}},
-        {"CPU above 0 % for 0:0:0 fires on the first tick with some usage", K::MonitorCpu, {0, 0, 0, 0, ""},
-         {0, 0, 0}, [](MonitorHarness& h, int t) { h.system.cpu = {h.cpuFeed.next(t < 4 ? 0 : 1)}; }, 4, {4}},
-        {"download below 1 KB/s for 0:5:0 fires after five minutes and one second", K::MonitorNetwork,
-         {1, 1, 0, 0, ""}, {0, 5, 0},
-         [](MonitorHarness& h, int) { h.system.interfaces = {InterfaceTable{{1, 5000, 7000}}}; }, 301, {301}},
-        {"a window that closes within the span starts it again", K::MonitorProgram,
-         {0, 0, 0, 0, "Untitled - Notepad"}, {0, 0, 3},
+        {"CPU above 0 % for 0:0:0 fires on the first tick with some usage",
+         K::MonitorCpu,
+         {0, 0, 0, 0, ""},
+         {0, 0, 0},
+         [](MonitorHarness& h, int t) { h.system.cpu = {h.cpuFeed.next(t < 4 ? 0 : 1)}; },
+         4,
+         {4}},
+        {"download below 1 KB/s for 0:5:0 fires after five minutes and one second",
+         K::MonitorNetwork,
+         {1, 1, 0, 0, ""},
+         {0, 5, 0},
+         [](MonitorHarness& h, int) {
+             h.system.interfaces = {InterfaceTable{{1, 5000, 7000}}};
+         },
+         301,
+         {301}},
+        {"a window that closes within the span starts it again",
+         K::MonitorProgram,
+         {0, 0, 0, 0, "Untitled - Notepad"},
+         {0, 0, 3},
          [](MonitorHarness& h, int t) {
              h.system.windows.clear();
              if (t != 3) h.system.windows["Untitled - Notepad"] = 0x42;
          },
-         7, {7}},
-        {"closing: fires the span after the process ended", K::MonitorProgram, {0, 0, 0, 1, "notepad.exe"}, {0, 0, 2},
+         7,
+         {7}},
+        {"closing: fires the span after the process ended",
+         K::MonitorProgram,
+         {0, 0, 0, 1, "notepad.exe"},
+         {0, 0, 2},
          [](MonitorHarness& h, int t) {
              h.system.processes.clear();
              if (t <= 5) h.system.processes.push_back({812, "notepad.exe"});
          },
-         8, {8}},
+         8,
+         {8}},
     };
     for (const auto& c : cases) {
         MonitorHarness h;

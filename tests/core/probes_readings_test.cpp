@@ -94,10 +94,10 @@ TEST(CpuUsage, HoldsThePreviousValuesAndKeepsThemOnAFailedReading) {
     FakeSystem system;
     system.cpu = {CpuCounters{1000, 4000, 1}, std::nullopt, CpuCounters{1063, 4100, 1}, CpuCounters{1063, 4100, 1}};
     CpuUsage cpu(system);
-    EXPECT_EQ(cpu.ReadCpuUsage(), 76);  // the first reading compares with zeros: 1000 / 4000
-    EXPECT_EQ(cpu.ReadCpuUsage(), 0);   // failed
-    EXPECT_EQ(cpu.ReadCpuUsage(), 38);  // 63 / 100 since the reading before the failure
-    EXPECT_EQ(cpu.ReadCpuUsage(), 100); // twice within one system-time tick, no idle time
+    EXPECT_EQ(cpu.ReadCpuUsage(), 76);   // the first reading compares with zeros: 1000 / 4000
+    EXPECT_EQ(cpu.ReadCpuUsage(), 0);    // failed
+    EXPECT_EQ(cpu.ReadCpuUsage(), 38);   // 63 / 100 since the reading before the failure
+    EXPECT_EQ(cpu.ReadCpuUsage(), 100);  // twice within one system-time tick, no idle time
 }
 
 TEST(NetThroughput, SumsTheAdaptersThatAreUpAndIsNeverNegative) {
@@ -113,19 +113,19 @@ TEST(NetThroughput, SumsTheAdaptersThatAreUpAndIsNeverNegative) {
         double down, up;  // up kUntouched: the out-parameter is left alone
     } steps[] = {
         {"first call: the counts since the adapters started, a tie to even",
-         InterfaceTable{{1, 10240, 1024}, {2, 512, 1024}, {4, 7168, 7168, false}, moved(loopback, 1 << 20),
-                        moved(filter, 10240)},
+         InterfaceTable{
+             {1, 10240, 1024}, {2, 512, 1024}, {4, 7168, 7168, false}, moved(loopback, 1 << 20), moved(filter, 10240)},
          10, 2},
         {"the sum of the adapters' steps; loopback, filter layers and a down adapter do not count",
-         InterfaceTable{{1, 12288, 2048}, {2, 2560, 1024}, {4, 9216, 9216, false}, moved(loopback, 9 << 20),
-                        moved(filter, 12288)},
+         InterfaceTable{
+             {1, 12288, 2048}, {2, 2560, 1024}, {4, 9216, 9216, false}, moved(loopback, 9 << 20), moved(filter, 12288)},
          4, 1},
         {"failed reading: 0, nothing changes", std::nullopt, 0, kUntouched},
         {"an adapter that disappears drops out", InterfaceTable{{1, 13312, 3072}, {4, 9216, 9216, false}}, 1, 1},
         {"an adapter that appears counts from its first reading, one that comes up from where it stood",
          InterfaceTable{{1, 14336, 4096}, {5, 1 << 30, 1 << 30}, {4, 10240, 11264}}, 2, 3},
-        {"a counter that went back (reset) counts from zero", InterfaceTable{{1, 1024, 4096}, {5, 1 << 30, 1 << 30}},
-         1, 0},
+        {"a counter that went back (reset) counts from zero", InterfaceTable{{1, 1024, 4096}, {5, 1 << 30, 1 << 30}}, 1,
+         0},
         {"up to just below 2^32", InterfaceTable{{1, 4294966272, 4096}, {5, 1 << 30, 1 << 30}}, 4194302, 0},
         {"a 32-bit counter that wrapped", InterfaceTable{{1, 2048, 6144}, {5, 1 << 30, 1 << 30}}, 2, 2},
     };

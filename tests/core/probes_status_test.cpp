@@ -18,7 +18,10 @@ TEST(StatusText, ThousandsFormatAndDuration) {
         {1000, ",", "1,000"},
         {314573, ",", "314,573"},
         {1234567, ".", "1.234.567"},
-        {1234567, "\xC2\xA0", "1\xC2\xA0" "234\xC2\xA0" "567"},  // a no-break space, as some locales have
+        {1234567, "\xC2\xA0",
+         "1\xC2\xA0"
+         "234\xC2\xA0"
+         "567"},  // a no-break space, as some locales have
         {-1234, ",", "-1,234"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatThousands(c.value, c.separator), c.text) << c.value;

@@ -23,7 +23,7 @@ public:
     AppSettings settings;
     Scheduler s{*this, *this, clock, flags, settings};
     std::vector<std::string> log;
-    std::deque<int> answers;  // pre-task reminder answers, in order
+    std::deque<int> answers;                    // pre-task reminder answers, in order
     std::deque<std::optional<long long>> idle;  // idle readings; empty: 5 s idle
     bool closed = false;
     int seconds = 0;  // wall-clock seconds since the start
@@ -113,7 +113,8 @@ TEST(Countdown, FiresOnTheTickAfterItReachesZero) {
          {0, 0, 3},
          2,
          true,
-         L({"start@0", "CM@4", "cancel@4", "start@4", "CM@8", "cancel@8", "start@8", "CM@12", "cancel@12", "close@12"})},
+         L({"start@0", "CM@4", "cancel@4", "start@4", "CM@8", "cancel@8", "start@8", "CM@12", "cancel@12",
+            "close@12"})},
     };
     for (const auto& c : cases) {
         Harness h;
@@ -226,7 +227,12 @@ struct OnceCase {
 TEST(RunningOnce, TargetAcrossMonthAndYearEnds) {
     OnceCase cases[] = {
         {"day 31 from 15 April runs into 1 May", {2026, 4, 15, 12, 0, 0, 400}, 31, 0, 0, 0, {2026, 5, 1, 0, 0, 0}},
-        {"today 10:00:00 started 10:00:05 goes to next month", {2026, 6, 10, 10, 0, 5, 400}, 10, 10, 0, 0,
+        {"today 10:00:00 started 10:00:05 goes to next month",
+         {2026, 6, 10, 10, 0, 5, 400},
+         10,
+         10,
+         0,
+         0,
          {2026, 7, 10, 10, 0, 0}},
         {"past in December goes to January", {2026, 12, 20, 8, 0, 0, 400}, 5, 9, 30, 0, {2027, 1, 5, 9, 30, 0}},
         {"day 30 in February of a leap year", {2028, 2, 10, 0, 0, 0, 400}, 30, 6, 0, 0, {2028, 3, 1, 6, 0, 0}},

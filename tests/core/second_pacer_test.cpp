@@ -32,7 +32,8 @@ TEST(SecondPacer, EverySecondOnceWhatevertheTimerDoes) {
         {"clock set forward 4 s with a late callback", {{600, 600}, {7600, 3600}}, {{1001}, {1008}}},
         {"clock set back", {{600, 600}, {-4400, 1600}, {-3400, 2600}}, {{1001}, {996}, {997}}},
         {"a slewed clock still catches up", {{600, 600}, {2800, 2600}}, {{1001}, {1002, 1003}}},
-        {"set back a little across an evaluated boundary", {{620, 620}, {570, 670}, {1620, 1720}},
+        {"set back a little across an evaluated boundary",
+         {{620, 620}, {570, 670}, {1620, 1720}},
          {{1001}, {}, {1002}}},
     };
     for (const auto& c : cases) {

@@ -10,9 +10,17 @@ TEST(LeadingInt, FollowsTheLeadingNumberRule) {
         const char* text;
         int value;
     } cases[] = {
-        {"3780", 3780},     {"3780.5", 3780}, {"  -200", -200},       {"+7", 7},
-        {"12abc", 12},      {"abc", 0},       {"", 0},                {"-", 0},
-        {"0x10", 0},        {"2147483647", 2147483647},               {"99999999999", 2147483647},
+        {"3780", 3780},
+        {"3780.5", 3780},
+        {"  -200", -200},
+        {"+7", 7},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"0x10", 0},
+        {"2147483647", 2147483647},
+        {"99999999999", 2147483647},
         {"-99999999999", -2147483647 - 1},
     };
     for (const auto& c : cases) EXPECT_EQ(LeadingInt(c.text), c.value) << c.text;
@@ -42,11 +50,11 @@ TEST(IsValidUtf8, TellsUtf8FromAnsiText) {
         {"", true},
         {"plain ASCII\r\n", true},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},  // é, €, an emoji
-        {"caf\xE9", false},                                    // é in Windows-1252
-        {"\xC3", false},                                       // cut short
+        {"caf\xE9", false},                                   // é in Windows-1252
+        {"\xC3", false},                                      // cut short
         {"\xC0\xAF", false},                                  // overlong "/"
-        {"\xED\xA0\x80", false},                             // a surrogate
-        {"\xF4\x90\x80\x80", false},                         // beyond U+10FFFF
+        {"\xED\xA0\x80", false},                              // a surrogate
+        {"\xF4\x90\x80\x80", false},                          // beyond U+10FFFF
     };
     for (const auto& [text, valid] : cases) EXPECT_EQ(IsValidUtf8(text), valid) << text;
 }

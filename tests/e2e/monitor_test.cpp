@@ -15,9 +15,9 @@ TEST(MonitorEndToEnd, ThresholdsThatHoldSwitchTheMonitorOffAfterTheirSpan) {
         const char* comboBox;
     };
     const Case cases[] = {
-        {"CM 6 1,100,0,0,1", "Monitor CPU", "000000001001100"},               // CPU less than 100 % for 1 s
-        {"CM 5 0,1,0,0,1", "Monitor memory", "00000100"},                     // more than 1 KB free
-        {"CM 7 0,1,2000000000,0,0,1", "Monitor network", "0000010001"},       // download below 2,000,000,000 KB/s
+        {"CM 6 1,100,0,0,1", "Monitor CPU", "000000001001100"},          // CPU less than 100 % for 1 s
+        {"CM 5 0,1,0,0,1", "Monitor memory", "00000100"},                // more than 1 KB free
+        {"CM 7 0,1,2000000000,0,0,1", "Monitor network", "0000010001"},  // download below 2,000,000,000 KB/s
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);

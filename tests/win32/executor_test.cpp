@@ -34,7 +34,9 @@ public:
     std::string ReminderSoundFile() override { return ""; }
 
 private:
-    std::vector<std::string>& items(ExecutorList l) { return l == ExecutorList::ClosePrograms ? closeItems : openItems; }
+    std::vector<std::string>& items(ExecutorList l) {
+        return l == ExecutorList::ClosePrograms ? closeItems : openItems;
+    }
 };
 
 struct Rig {
@@ -120,9 +122,9 @@ TEST(ExecutorWin32, DryRunLogsEveryActionInsteadOfPerformingIt) {
         ASSERT_TRUE(rig.system.DryRun());
         rig.host.closeItems = {"Velmora dry helper", "window_program.exe"};
         rig.host.openItems = {folder + "plan.txt"};
-        for (TaskKind k : {TaskKind::Shutdown, TaskKind::Restart, TaskKind::Logoff, TaskKind::Standby,
-                           TaskKind::Hibernate, TaskKind::CloseProgram, TaskKind::Disconnect, TaskKind::OpenFile,
-                           TaskKind::CloseMonitor})
+        for (TaskKind k :
+             {TaskKind::Shutdown, TaskKind::Restart, TaskKind::Logoff, TaskKind::Standby, TaskKind::Hibernate,
+              TaskKind::CloseProgram, TaskKind::Disconnect, TaskKind::OpenFile, TaskKind::CloseMonitor})
             rig.executor.PerformTask(k);
         rig.system.SetLocalTime(LocalTime{2026, 12, 24, 18, 30, 5});
     }
@@ -143,18 +145,19 @@ TEST(ExecutorWin32, DryRunLogsEveryActionInsteadOfPerformingIt) {
         pos = eol + 2;
     }
     const std::string pid = std::to_string(helper.pid());
-    EXPECT_EQ(actions, (std::vector<std::string>{
-                           "shutdown flags=13",
-                           "restart flags=6",
-                           "logoff flags=4",
-                           "standby",
-                           "hibernate",
-                           "close-window title=\"Velmora dry helper\" message=WM_CLOSE",
-                           "terminate pid=" + pid + " name=\"window_program.exe\"",
-                           "open path=\"" + folder + "plan.txt\" folder=\"" + folder.substr(0, folder.size() - 1) + "\"",
-                           "monitor-off",
-                           "set-time \"2026-12-24 18:30:05\"",
-                       }));
+    EXPECT_EQ(actions,
+              (std::vector<std::string>{
+                  "shutdown flags=13",
+                  "restart flags=6",
+                  "logoff flags=4",
+                  "standby",
+                  "hibernate",
+                  "close-window title=\"Velmora dry helper\" message=WM_CLOSE",
+                  "terminate pid=" + pid + " name=\"window_program.exe\"",
+                  "open path=\"" + folder + "plan.txt\" folder=\"" + folder.substr(0, folder.size() - 1) + "\"",
+                  "monitor-off",
+                  "set-time \"2026-12-24 18:30:05\"",
+              }));
 }
 
 TEST(ExecutorWin32, ADryRunWhoseLogCannotBeWrittenRefusesEveryActionAndSaysSoOnce) {
@@ -174,7 +177,8 @@ TEST(ExecutorWin32, ADryRunWhoseLogCannotBeWrittenRefusesEveryActionAndSaysSoOnc
             EXPECT_TRUE(rig.system.SetLocalTime(LocalTime{2026, 12, 24, 18, 30, 5}));
         }
         ASSERT_EQ(errors.errors.size(), 1u) << value.size();
-        EXPECT_EQ(errors.errors[0].rfind("Dry run: nothing is performed while the log cannot be written. " + value, 0), 0u)
+        EXPECT_EQ(errors.errors[0].rfind("Dry run: nothing is performed while the log cannot be written. " + value, 0),
+                  0u)
             << errors.errors[0];
     }
     SetEnvironmentVariableA("VLM_DRY_RUN", nullptr);

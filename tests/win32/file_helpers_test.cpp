@@ -90,8 +90,8 @@ TEST_F(WinFileStoreTest, RefusedWritesLeaveTheOldFileWhole) {
 TEST_F(WinFileStoreTest, AFileHeldByAnotherProgramIsLeftWhole) {
     const std::string path = folder + "cp.txt";
     test::WriteWholeFile(path, "1old\r\n");
-    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+    HANDLE held =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     FileStatus status = store.Write(path, "1new\r\n");
     CloseHandle(held);
@@ -148,7 +148,10 @@ TEST_F(WinFileStoreTest, AFailedReplaceNeverLosesTheOldContent) {
         {"refused before anything moved", replaceRefused, moveHoldingTheNewFile, false, {"cp.txt"}},
         {"old file moved away, new file held", replaceMovingTheOldAway, moveHoldingTheNewFile, false, {"cp.txt"}},
         {"old file moved away, new file renamed", replaceMovingTheOldAway, realMove, true, {"cp.txt"}},
-        {"old file moved away, nothing renamed", replaceMovingTheOldAway, moveRefused, false,
+        {"old file moved away, nothing renamed",
+         replaceMovingTheOldAway,
+         moveRefused,
+         false,
          {"cp.txt." + pid + ".bak", "cp.txt." + pid + ".tmp"}},
     };
     for (const auto& c : cases) {
@@ -200,7 +203,9 @@ TEST_F(WinFileStoreTest, AConfirmedSaveOfAReadOnlyListKeepsItReadOnly) {
     // A new list file gets normal attributes; an empty list is one empty line.
     SaveListFile(s, ItemList{}, "bs.txt");
     EXPECT_EQ(test::ReadWholeFile(folder + "bs.txt"), "\r\n");
-    EXPECT_EQ(AttributesOf(folder + "bs.txt") & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), 0u);
+    EXPECT_EQ(
+        AttributesOf(folder + "bs.txt") & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+        0u);
     EXPECT_TRUE(errors.errors.empty());
     EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"bs.txt", "cp.txt"}));
 }
@@ -249,7 +254,8 @@ TEST_F(FileOperationTest, MakeFolderPathCreatesEveryMissingLevel) {
     test::WriteWholeFile(folder + "one\\keep.txt", "K");
     MakeFolderPath(folder + "one\\two\\three");
     MakeFolderPath(folder + "one\\two\\three\\four\\");
-    EXPECT_EQ(AttributesOf(folder + "one\\two\\three\\four") & FILE_ATTRIBUTE_DIRECTORY, DWORD{FILE_ATTRIBUTE_DIRECTORY});
+    EXPECT_EQ(AttributesOf(folder + "one\\two\\three\\four") & FILE_ATTRIBUTE_DIRECTORY,
+              DWORD{FILE_ATTRIBUTE_DIRECTORY});
     EXPECT_EQ(test::ReadWholeFile(folder + "one\\keep.txt"), "K");
     EXPECT_EQ(NamesIn(folder + "one\\"), (std::vector<std::string>{"keep.txt", "two"}));
 }

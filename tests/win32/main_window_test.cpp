@@ -47,7 +47,8 @@ struct WindowFixture {
     std::unique_ptr<MainWindow> window;
 
     void open(const std::string& commandLine = "") {
-        window = std::make_unique<MainWindow>(MainWindowDeps{config, system, clock, flags, settings, prompter, companions, lists});
+        window = std::make_unique<MainWindow>(
+            MainWindowDeps{config, system, clock, flags, settings, prompter, companions, lists});
         ASSERT_TRUE(window->Create(commandLine));
         test::Pump();
     }
@@ -103,7 +104,8 @@ TEST(MainWindow, CountdownStartedByClickingAndCancelRestoresEveryControl) {
     f.click("St&art");
     ASSERT_TRUE(f.window->scheduler().Running());
     f.screenshot("main-running");
-    for (const char* caption : {"St&art", "About&...", "Setti&ngs...", "Release part of ph&ysical memory", "Close &monitor"})
+    for (const char* caption :
+         {"St&art", "About&...", "Setti&ngs...", "Release part of ph&ysical memory", "Close &monitor"})
         EXPECT_FALSE(f.enabled(caption)) << caption;
     for (const char* caption : {"C&ancel", "E&xit", "He&lp...", "&Hide", "Floating &window"})
         EXPECT_TRUE(f.enabled(caption)) << caption;
@@ -115,8 +117,8 @@ TEST(MainWindow, CountdownStartedByClickingAndCancelRestoresEveryControl) {
 
     f.click("C&ancel");
     EXPECT_FALSE(f.window->scheduler().Running());
-    for (const char* caption : {"St&art", "About&...", "Setti&ngs...", "Release part of ph&ysical memory", "Close &monitor",
-                                "&Shutdown"})
+    for (const char* caption :
+         {"St&art", "About&...", "Setti&ngs...", "Release part of ph&ysical memory", "Close &monitor", "&Shutdown"})
         EXPECT_TRUE(f.enabled(caption)) << caption;
     EXPECT_FALSE(f.enabled("C&ancel"));
     EXPECT_TRUE(f.menuEnabled(kMenuStart));
@@ -167,14 +169,16 @@ TEST(MainWindow, EveryCaptionShowsWholeAt100150And200Percent) {
             SendMessageA(kinds, CB_SETCURSEL, static_cast<WPARAM>(kind), 0);
             SendMessageA(f.hwnd(), WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
             for (const auto& line : test::CutCaptions(f.hwnd(), dpi)) ADD_FAILURE() << line;
-            if (kind == 2 || kind == 0) f.screenshot("main-" + std::to_string(dpi * 100 / 96) + "-kind" + std::to_string(kind));
+            if (kind == 2 || kind == 0)
+                f.screenshot("main-" + std::to_string(dpi * 100 / 96) + "-kind" + std::to_string(kind));
         }
         AboutDialog about;
         HWND box = about.CreateModeless(f.hwnd());
         ASSERT_NE(box, nullptr);
         test::ChangeDpi(box, dpi);
         for (const auto& line : test::CutCaptions(box, dpi)) ADD_FAILURE() << "About: " << line;
-        test::SaveWindowBitmap(box, test::NewScratchFolder("screens") + "about-" + std::to_string(dpi * 100 / 96) + ".bmp");
+        test::SaveWindowBitmap(box,
+                               test::NewScratchFolder("screens") + "about-" + std::to_string(dpi * 100 / 96) + ".bmp");
     }
 }
 
@@ -366,8 +370,8 @@ TEST(MainWindowDesktop, HotkeysPerformAtOnceOrAskToCloseTheDialogFirst) {
 
 TEST(MainWindowDesktop, HotkeyTakenByAnotherProgramIsToldOnceByName) {
     // Another program holds Ctrl+Alt+D before Velmora starts.
-    HWND other = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr),
-                                 nullptr);
+    HWND other =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_TRUE(RegisterHotKey(other, 1, MOD_CONTROL | MOD_ALT, 'D'));
     WindowFixture f;
     f.settings.Hotkeys[7] = "110068";  // Ctrl+Alt+D: Disconnect
@@ -378,7 +382,7 @@ TEST(MainWindowDesktop, HotkeyTakenByAnotherProgramIsToldOnceByName) {
               "These hotkeys do nothing in Velmora because another program already uses them: Ctrl+Alt+D");
     EXPECT_EQ(f.prompter.asked[0].icon, PromptIcon::Information);
     EXPECT_FALSE(RegisterHotKey(other, 2, MOD_CONTROL | MOD_SHIFT, VK_F9));  // Velmora has this one
-    f.window->ApplySettings();  // the settings applied again: told already
+    f.window->ApplySettings();                                               // the settings applied again: told already
     EXPECT_EQ(f.prompter.asked.size(), 1u);
     UnregisterHotKey(other, 1);
     f.window->ApplySettings();

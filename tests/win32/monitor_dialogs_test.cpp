@@ -101,21 +101,45 @@ TEST(MonitorDialogs, OkStoresEveryChoiceAndTheNextOpeningShowsIt) {
         K kind;
         const char* caption;
         const char* firstLabel;
-        std::vector<int> defaults;            // Co(0).. as first opened
+        std::vector<int> defaults;  // Co(0).. as first opened
         std::vector<int> chosen;
-        const char* typed;                    // number box or te
+        const char* typed;  // number box or te
         const char* section;
         const char* comboBox;
     };
     const Case cases[] = {
-        {K::MonitorMemory, "Monitor memory", "Start tasks when detecting the available physical memor&y",
-         {0, 0, 59, 0}, {1, 30, 5, 1}, "102400", "Monitor memory", "01300501"},
-        {K::MonitorCpu, "Monitor CPU", "Start tasks when detecting CPU Usag&e", {0, 0, 59, 0, 0}, {0, 0, 10, 0, 90},
-         nullptr, "Monitor CPU", "000000010000090"},
-        {K::MonitorNetwork, "Monitor network", "Start tasks when detectin&g", {0, 0, 59, 0, 0}, {0, 5, 0, 1, 1},
-         "512", "Monitor network", "0005000101"},
-        {K::MonitorProgram, "Monitor program", "Start tasks when detecting the specified prog&ram", {0, 0, 59, 0},
-         {2, 99, 99, 1}, "Untitled - Notepad", "Monitor program", "02999901"},
+        {K::MonitorMemory,
+         "Monitor memory",
+         "Start tasks when detecting the available physical memor&y",
+         {0, 0, 59, 0},
+         {1, 30, 5, 1},
+         "102400",
+         "Monitor memory",
+         "01300501"},
+        {K::MonitorCpu,
+         "Monitor CPU",
+         "Start tasks when detecting CPU Usag&e",
+         {0, 0, 59, 0, 0},
+         {0, 0, 10, 0, 90},
+         nullptr,
+         "Monitor CPU",
+         "000000010000090"},
+        {K::MonitorNetwork,
+         "Monitor network",
+         "Start tasks when detectin&g",
+         {0, 0, 59, 0, 0},
+         {0, 5, 0, 1, 1},
+         "512",
+         "Monitor network",
+         "0005000101"},
+        {K::MonitorProgram,
+         "Monitor program",
+         "Start tasks when detecting the specified prog&ram",
+         {0, 0, 59, 0},
+         {2, 99, 99, 1},
+         "Untitled - Notepad",
+         "Monitor program",
+         "02999901"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -127,7 +151,7 @@ TEST(MonitorDialogs, OkStoresEveryChoiceAndTheNextOpeningShowsIt) {
         saveScreenshot(f.hwnd, std::string("monitor-") + c.section);
 
         for (size_t n = 0; n < c.chosen.size(); ++n) f.choose(static_cast<int>(n), c.chosen[n]);
-        const int typedId = c.kind == K::MonitorProgram ? kMonitorTeId
+        const int typedId = c.kind == K::MonitorProgram  ? kMonitorTeId
                             : c.kind == K::MonitorMemory ? kMonitorCoId + 4
                                                          : kMonitorCoId + 5;
         if (c.typed) f.type(GetDlgItem(f.hwnd, typedId), c.typed);
@@ -162,9 +186,9 @@ TEST(MonitorDialogs, ListsReadAsTheirNumbersAndTheProgramSpanRunsTo99) {
         size_t count;
         const char* last;
     };
-    const Case cases[] = {{K::MonitorMemory, 0, 100, "99"},  {K::MonitorMemory, 1, 60, "59"},
-                          {K::MonitorMemory, 2, 60, "59"},  {K::MonitorCpu, 4, 101, "100"},
-                          {K::MonitorProgram, 1, 100, "99"}, {K::MonitorProgram, 2, 100, "99"},
+    const Case cases[] = {{K::MonitorMemory, 0, 100, "99"},    {K::MonitorMemory, 1, 60, "59"},
+                          {K::MonitorMemory, 2, 60, "59"},     {K::MonitorCpu, 4, 101, "100"},
+                          {K::MonitorProgram, 1, 100, "99"},   {K::MonitorProgram, 2, 100, "99"},
                           {K::MonitorNetwork, 3, 2, "Upload"}, {K::MonitorNetwork, 4, 2, "Less than"}};
     for (const auto& c : cases) {
         DialogFixture f;
@@ -307,8 +331,8 @@ TEST(MonitorDialogs, EveryCaptionShowsWholeAt100150And200Percent) {
             f.open(kind);
             test::ChangeDpi(f.hwnd, dpi);
             for (const auto& line : test::CutCaptions(f.hwnd, dpi)) ADD_FAILURE() << line;
-            saveScreenshot(f.hwnd, "monitor-" + std::to_string(static_cast<int>(kind)) + "-" +
-                                       std::to_string(dpi * 100 / 96));
+            saveScreenshot(f.hwnd,
+                           "monitor-" + std::to_string(static_cast<int>(kind)) + "-" + std::to_string(dpi * 100 / 96));
         }
         for (auto target : {ProcessPickerTarget::CloseProgramList, ProcessPickerTarget::ProgramMonitor}) {
             SCOPED_TRACE("picker at " + std::to_string(dpi));
@@ -320,8 +344,8 @@ TEST(MonitorDialogs, EveryCaptionShowsWholeAt100150And200Percent) {
             pumpDialog(hwnd);
             test::ChangeDpi(hwnd, dpi);
             for (const auto& line : test::CutCaptions(hwnd, dpi)) ADD_FAILURE() << line;
-            saveScreenshot(hwnd, "picker-" + std::to_string(static_cast<int>(target)) + "-" +
-                                     std::to_string(dpi * 100 / 96));
+            saveScreenshot(hwnd,
+                           "picker-" + std::to_string(static_cast<int>(target)) + "-" + std::to_string(dpi * 100 / 96));
         }
     }
 }
@@ -401,7 +425,8 @@ void CALLBACK drivePicker(HWND, UINT, UINT_PTR id, DWORD) {
 
 TEST(MonitorDialogs, AddProcessPutsOnlyTheFocusedNameIntoTheProgramBox) {
     DialogFixture f;
-    f.system.processes = {{4, "System"}, {8, "a-rather-long-service-host-name.exe"}, {12, "notepad.exe"}, {16, "calc.exe"}};
+    f.system.processes = {
+        {4, "System"}, {8, "a-rather-long-service-host-name.exe"}, {12, "notepad.exe"}, {16, "calc.exe"}};
     f.open(K::MonitorProgram);
     gPicker = {};
     gPicker.system = &f.system;

@@ -259,8 +259,8 @@ TEST(Win32Probes, IdleTimeCountsFromCreationUntilInputArrives) {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "VlmProbeInputWindow";
     RegisterClassA(&wc);
-    HWND w = CreateWindowA(wc.lpszClassName, "probe input", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
-                           nullptr, nullptr, wc.hInstance, nullptr);
+    HWND w = CreateWindowA(wc.lpszClassName, "probe input", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+                           nullptr, wc.hInstance, nullptr);
     ASSERT_TRUE(w);
     SetForegroundWindow(w);
     INPUT keys[2]{};

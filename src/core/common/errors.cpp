@@ -33,13 +33,9 @@ std::string joinErrors(const std::vector<std::string>& descriptions) {
 }
 }  // namespace
 
-ErrorHandler SetErrorHandler(ErrorHandler handler) {
-    return std::exchange(handlerSlot(), std::move(handler));
-}
+ErrorHandler SetErrorHandler(ErrorHandler handler) { return std::exchange(handlerSlot(), std::move(handler)); }
 
-ErrorHandler SetDeferredErrorHandler(ErrorHandler handler) {
-    return std::exchange(deferredSlot(), std::move(handler));
-}
+ErrorHandler SetDeferredErrorHandler(ErrorHandler handler) { return std::exchange(deferredSlot(), std::move(handler)); }
 
 void ReportError(const std::string& description) {
     if (auto* list = collecting()) {

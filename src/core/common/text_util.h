@@ -10,7 +10,7 @@
 
 namespace vlm {
 
-std::string Trim(std::string_view s);           // blanks and tabs at both ends
+std::string Trim(std::string_view s);  // blanks and tabs at both ends
 std::string ToUpperAscii(std::string_view s);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

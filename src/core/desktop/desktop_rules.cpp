@@ -39,9 +39,7 @@ std::string HotkeyName(const Hotkey& key) {
     return name;
 }
 
-bool HotkeyRepeatFilter::Press(int id, int virtualKey) {
-    return held_.emplace(id, virtualKey).second;
-}
+bool HotkeyRepeatFilter::Press(int id, int virtualKey) { return held_.emplace(id, virtualKey).second; }
 
 bool HotkeyRepeatFilter::Watch(const std::function<bool(int)>& isKeyDown) {
     std::erase_if(held_, [&](const auto& entry) { return !isKeyDown(entry.second); });
@@ -104,11 +102,15 @@ Rect AutoHidePosition(Rect w, int px, int py, ScreenEdge edge, int sw, int sh) {
             case ScreenEdge::Right: w.left = sw - kAutoHideStrip; break;
         }
         if (vertical) {
-            if (w.left <= 0) w.left = 0;
-            else if (w.left >= sw - w.width) w.left = sw - w.width;
+            if (w.left <= 0)
+                w.left = 0;
+            else if (w.left >= sw - w.width)
+                w.left = sw - w.width;
         } else {
-            if (w.top <= 0) w.top = 0;
-            else if (w.top >= sh - w.height) w.top = sh - w.height;
+            if (w.top <= 0)
+                w.top = 0;
+            else if (w.top >= sh - w.height)
+                w.top = sh - w.height;
         }
         return w;
     }
@@ -119,11 +121,15 @@ Rect AutoHidePosition(Rect w, int px, int py, ScreenEdge edge, int sw, int sh) {
         case ScreenEdge::Right: w.left = sw - w.width; break;
     }
     if (vertical) {
-        if (w.left <= -w.width) w.left = 0;
-        else if (w.left >= sw) w.left = sw - w.width;
+        if (w.left <= -w.width)
+            w.left = 0;
+        else if (w.left >= sw)
+            w.left = sw - w.width;
     } else {
-        if (w.top <= 0) w.top = 0;
-        else if (w.top >= sh - w.height) w.top = sh - w.height;
+        if (w.top <= 0)
+            w.top = 0;
+        else if (w.top >= sh - w.height)
+            w.top = sh - w.height;
     }
     return w;
 }

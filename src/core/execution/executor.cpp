@@ -51,16 +51,16 @@ void Executor::PerformTask(TaskKind kind) {
             // (saving the configuration), then the session ends.
             RunStep([&] { host_.PressCancel(); });
             RunStep([&] { host_.CloseMainWindow(); });
-            const unsigned flags = kind == T::Shutdown ? kExitShutdown : kind == T::Restart ? kExitRestart : kExitLogoff;
+            const unsigned flags = kind == T::Shutdown  ? kExitShutdown
+                                   : kind == T::Restart ? kExitRestart
+                                                        : kExitLogoff;
             RunStep([&] { system_.ExitSession(flags); });
             return;  // ActionReturned stays false
         }
         case T::Lock:
             if (!host_.LockScreenShown()) RunStep([&] { host_.ShowLockScreen(); });
             break;
-        case T::CloseProgram:
-            closePrograms();
-            break;
+        case T::CloseProgram: closePrograms(); break;
         case T::Disconnect:
             RunStep([&] {
                 for (std::uint64_t c : system_.DialUpConnections()) RunStep([&] { system_.HangUp(c); });
@@ -71,18 +71,10 @@ void Executor::PerformTask(TaskKind kind) {
             if (system_.IsNT()) RunStep([&] { system_.EnableShutdownPrivilege(); });
             RunStep([&] { system_.Hibernate(); });
             break;
-        case T::OpenFile:
-            openFiles();
-            break;
-        case T::CloseMonitor:
-            RunStep([&] { system_.MonitorOff(host_.MainWindowHandle()); });
-            break;
-        case T::Reminder:
-            RunStep([&] { host_.ShowReminderPopup(); });
-            break;
-        case T::TimeSync:
-            RunStep([&] { host_.SynchronizeTime(); });
-            break;
+        case T::OpenFile: openFiles(); break;
+        case T::CloseMonitor: RunStep([&] { system_.MonitorOff(host_.MainWindowHandle()); }); break;
+        case T::Reminder: RunStep([&] { host_.ShowReminderPopup(); }); break;
+        case T::TimeSync: RunStep([&] { host_.SynchronizeTime(); }); break;
     }
     flags_.ActionReturned = true;
 }

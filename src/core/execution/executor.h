@@ -60,8 +60,8 @@ public:
 
 class Executor : public TaskPerformer {
 public:
-    Executor(System& system, ExecutorHost& host, ExecutorSources& sources, Prompter& prompter,
-             ProgramFlags& flags, const AppSettings& settings);
+    Executor(System& system, ExecutorHost& host, ExecutorSources& sources, Prompter& prompter, ProgramFlags& flags,
+             const AppSettings& settings);
 
     // Performs one kind; ActionReturned tells whether the call ran to its end.
     void PerformTask(TaskKind kind) override;

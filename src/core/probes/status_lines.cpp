@@ -26,8 +26,8 @@ std::string elapsedSecondsLine(const RunCounters& c) { return LoadText(270) + nu
 std::string FormatThousands(long long value, const std::string& separator) {
     if (value == 0) return {};
     const bool negative = value < 0;
-    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
-                                            : static_cast<unsigned long long>(value);
+    unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     const std::string digits = std::to_string(magnitude);
     std::string out;
     for (size_t i = 0; i < digits.size(); ++i) {

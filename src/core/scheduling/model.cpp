@@ -9,7 +9,7 @@ namespace vlm {
 namespace {
 const char* const kCodes[kTaskKindCount] = {"SD", "R", "LO", "SB", "L", "C", "D", "H", "O", "CM", "RD", "TS"};
 const char* const kScheduleNames[kScheduleKindCount] = {
-    "Countdown",       "Idle",        "Running once",    "Multi-Running(general)", "Multi-Running(advanced)",
+    "Countdown",      "Idle",        "Running once",    "Multi-Running(general)", "Multi-Running(advanced)",
     "Monitor memory", "Monitor CPU", "Monitor network", "Monitor program"};
 }  // namespace
 
@@ -19,10 +19,8 @@ bool IsPowerKind(TaskKind kind) {
         case TaskKind::Restart:
         case TaskKind::Logoff:
         case TaskKind::Standby:
-        case TaskKind::Hibernate:
-            return true;
-        default:
-            return false;
+        case TaskKind::Hibernate: return true;
+        default: return false;
     }
 }
 
@@ -46,8 +44,8 @@ EvaluationTimer TimerFor(ScheduleKind kind) {
 }
 
 bool ShowsLiveStatus(ScheduleKind kind) {
-    return kind == ScheduleKind::Idle || kind == ScheduleKind::MonitorMemory ||
-           kind == ScheduleKind::MonitorCpu || kind == ScheduleKind::MonitorNetwork;
+    return kind == ScheduleKind::Idle || kind == ScheduleKind::MonitorMemory || kind == ScheduleKind::MonitorCpu ||
+           kind == ScheduleKind::MonitorNetwork;
 }
 
 std::vector<TaskKind> ExcludedBy(TaskKind kind) {
@@ -63,7 +61,9 @@ std::vector<TaskKind> ExcludedBy(TaskKind kind) {
     }
 }
 
-bool TaskSelection::Any() const { return std::any_of(flags_.begin(), flags_.end(), [](bool b) { return b; }); }
+bool TaskSelection::Any() const {
+    return std::any_of(flags_.begin(), flags_.end(), [](bool b) { return b; });
+}
 
 std::vector<TaskKind> TaskSelection::Tick(TaskKind kind) {
     std::vector<TaskKind> cleared;

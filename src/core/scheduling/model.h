@@ -95,7 +95,7 @@ struct RunCounters {
 struct MonitorParams {
     int Comparison = 0;  // 0 more than, 1 less than
     long long Threshold = 0;
-    int Direction = 0;  // 0 download, 1 upload
+    int Direction = 0;     // 0 download, 1 upload
     int ProgramState = 0;  // 0 running, 1 closing
     std::string ProgramName;
 };

@@ -158,10 +158,8 @@ bool Scheduler::resetHolds() {
         case ScheduleKind::MonitorMemory:
         case ScheduleKind::MonitorCpu:
         case ScheduleKind::MonitorNetwork:
-        case ScheduleKind::MonitorProgram:
-            return monitorCondition_ && monitorCondition_->ResetHolds();
-        default:
-            return false;
+        case ScheduleKind::MonitorProgram: return monitorCondition_ && monitorCondition_->ResetHolds();
+        default: return false;
     }
 }
 

@@ -117,7 +117,7 @@ private:
     MonitorCondition* monitorCondition_ = nullptr;
 
     std::optional<EvaluationTimer> running_;
-    std::int64_t onceTarget_ = 0;  // RunningOnce: the moment aimed at, linear local seconds
+    std::int64_t onceTarget_ = 0;              // RunningOnce: the moment aimed at, linear local seconds
     std::optional<std::int64_t> firedTarget_;  // RunningOnce: the moment performed last
     SecondPacer pacer_;
     unsigned runId_ = 0;

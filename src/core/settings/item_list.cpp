@@ -64,9 +64,9 @@ std::string quotedExcerpt(std::string_view line) {
 void reportUnreadable(const std::string& source, const UnreadableLines& unreadable) {
     if (unreadable.count == 0) return;
     const bool one = unreadable.count == 1;
-    ReportError("Type mismatch in " + source + ": " + std::to_string(unreadable.count) + (one ? " line does" : " lines do") +
-                " not begin with the check mark 0 or 1 and " + (one ? "was" : "were") +
-                " loaded unchecked. The first of them: " + quotedExcerpt(unreadable.first));
+    ReportError("Type mismatch in " + source + ": " + std::to_string(unreadable.count) +
+                (one ? " line does" : " lines do") + " not begin with the check mark 0 or 1 and " +
+                (one ? "was" : "were") + " loaded unchecked. The first of them: " + quotedExcerpt(unreadable.first));
 }
 
 void reportFileError(const std::string& path, const FileStatus& status) {

@@ -83,8 +83,7 @@ void ImportList(ListServices& s, ItemList& list, WindowHandle owner, bool resolv
 // --- PerEntryData --------------------------------------------------------------------------
 // Elements are the check digit directly followed by the untrimmed text; the lock pictures
 // end with one more element, the PictureInterval.
-void ReadPerEntryList(const std::vector<std::string>& data, ListKind kind, ItemList& list,
-                      int& PictureInterval);
+void ReadPerEntryList(const std::vector<std::string>& data, ListKind kind, ItemList& list, int& PictureInterval);
 // Replaces PerEntryData and sets PerEntryDataChanged; an empty list leaves both untouched.
 void WritePerEntryList(PerEntryState& state, ListKind kind, const ItemList& list, int PictureInterval);
 

@@ -75,9 +75,16 @@ std::string UnprotectFromStorage(DataProtection& protection, const std::string& 
 // ScheduleFields: the positions of the main window's eleven lists.
 enum class ScheduleField {
     Kind = 0,
-    CountdownHours, CountdownMinutes, CountdownSeconds,
-    IdleHours, IdleMinutes, IdleSeconds,
-    OnceDay, OnceHour, OnceMinute, OnceSecond,
+    CountdownHours,
+    CountdownMinutes,
+    CountdownSeconds,
+    IdleHours,
+    IdleMinutes,
+    IdleSeconds,
+    OnceDay,
+    OnceHour,
+    OnceMinute,
+    OnceSecond,
 };
 inline constexpr int kScheduleFieldCount = 11;
 

@@ -13,7 +13,7 @@ namespace vlm {
 struct CommandLine {
     enum class Type { None, OpenCd, CloseCd, Start, AtOnce, Task };
     Type type = Type::None;
-    std::string drives;  // OpenCd/CloseCd: the letters named; empty means all drives
+    std::string drives;                  // OpenCd/CloseCd: the letters named; empty means all drives
     TaskKind kind = TaskKind::Shutdown;  // AtOnce
 
     // Task: the kind the first two characters name (none when they match no code), the

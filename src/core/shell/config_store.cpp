@@ -13,8 +13,8 @@ const char* const kDefaultTimeServer = "time.nist.gov";
 
 std::string PadNumber(long long value, int width) {
     const bool negative = value < 0;
-    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
-                                            : static_cast<unsigned long long>(value);
+    unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     std::string digits = std::to_string(magnitude);
     if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
     return negative ? "-" + digits : digits;
@@ -36,8 +36,8 @@ ConfigKeyDef textKey(ConfigKey id, std::string section, std::string key, std::st
 }
 ConfigKeyDef packedKey(ConfigKey id, std::string section, std::string key, std::vector<int> widths,
                        std::vector<int> defaults) {
-    ConfigKeyDef d{id, std::move(section), std::move(key), Layout::Packed, std::move(widths),
-                   std::move(defaults), 0, {}};
+    ConfigKeyDef d{id, std::move(section), std::move(key), Layout::Packed, std::move(widths), std::move(defaults), 0,
+                   {}};
     return d;
 }
 
@@ -128,9 +128,9 @@ const ConfigKeyDef& KeyDef(ConfigKey key) { return table().at(static_cast<size_t
 std::vector<std::string> DialogSectionsToRestore() {
     using K = ConfigKey;
     std::vector<std::string> sections;
-    for (K k : {K::GeneralCheckBox, K::MemoryHistory0, K::MemoryComboBox, K::CpuComboBox,
-                K::NetworkHistory0, K::NetworkComboBox, K::ProgramComboBox, K::LockPictureComboBox,
-                K::AdvancedComboBox, K::ReminderCheckBox, K::TimeServerAddress})
+    for (K k : {K::GeneralCheckBox, K::MemoryHistory0, K::MemoryComboBox, K::CpuComboBox, K::NetworkHistory0,
+                K::NetworkComboBox, K::ProgramComboBox, K::LockPictureComboBox, K::AdvancedComboBox,
+                K::ReminderCheckBox, K::TimeServerAddress})
         sections.push_back(KeyDef(k).section);
     return sections;
 }

@@ -55,11 +55,19 @@ ControlStates ControlStatesFor(bool running, ScheduleKind kind) {
     return s;
 }
 
-MainModel::MainModel(Scheduler& scheduler, Executor& executor, MainView& view, Prompter& prompter,
-                     ConfigFile& config, System& system, Clock& clock, ProgramFlags& flags,
-                     const AppSettings& settings)
-    : scheduler_(scheduler), executor_(executor), view_(view), prompter_(prompter), config_(config),
-      system_(system), clock_(clock), flags_(flags), settings_(settings), cpu_(system), net_(system),
+MainModel::MainModel(Scheduler& scheduler, Executor& executor, MainView& view, Prompter& prompter, ConfigFile& config,
+                     System& system, Clock& clock, ProgramFlags& flags, const AppSettings& settings)
+    : scheduler_(scheduler),
+      executor_(executor),
+      view_(view),
+      prompter_(prompter),
+      config_(config),
+      system_(system),
+      clock_(clock),
+      flags_(flags),
+      settings_(settings),
+      cpu_(system),
+      net_(system),
       monitor_(scheduler, system, cpu_, net_) {
     idleFactory_ = [this] { return std::make_unique<ClassGetIdleTime>(system_, clock_); };
     scheduler_.SetMonitorCondition(&monitor_);
@@ -278,8 +286,7 @@ void MainModel::CdDoor(bool open, int entry) {
 bool MainModel::RunCommandLine(const std::string& argument) {
     const CommandLine cmd = ParseCommandLine(argument);
     switch (cmd.type) {
-        case CommandLine::Type::None:
-            return false;
+        case CommandLine::Type::None: return false;
         case CommandLine::Type::OpenCd:
         case CommandLine::Type::CloseCd: {
             const bool open = cmd.type == CommandLine::Type::OpenCd;
@@ -290,18 +297,16 @@ bool MainModel::RunCommandLine(const std::string& argument) {
             // Each letter activates every drive entry whose caption begins with it.
             for (char letter : cmd.drives)
                 for (size_t i = 0; i < cdDrives_.size(); ++i)
-                    if (!cdDrives_[i].empty() && ToUpperAscii(cdDrives_[i].substr(0, 1))[0] == letter) CdDoor(open, static_cast<int>(i) + 1);
+                    if (!cdDrives_[i].empty() && ToUpperAscii(cdDrives_[i].substr(0, 1))[0] == letter)
+                        CdDoor(open, static_cast<int>(i) + 1);
             break;
         }
-        case CommandLine::Type::Start:
-            Start();
-            break;
-        case CommandLine::Type::AtOnce:
-            AtOnce(cmd.kind);
-            break;
+        case CommandLine::Type::Start: Start(); break;
+        case CommandLine::Type::AtOnce: AtOnce(cmd.kind); break;
         case CommandLine::Type::Task: {
             for (int i = 0; i < kTaskKindCount; ++i) {
-                if (scheduler_.selection.Has(static_cast<TaskKind>(i))) view_.SetTaskBox(static_cast<TaskKind>(i), false);
+                if (scheduler_.selection.Has(static_cast<TaskKind>(i)))
+                    view_.SetTaskBox(static_cast<TaskKind>(i), false);
             }
             scheduler_.selection.Clear();
             if (cmd.task) {
@@ -326,7 +331,8 @@ void MainModel::applyTaskFields(ScheduleKind kind, const std::vector<std::string
         if (index >= fields.size()) return;
         auto value = ParseWholeInt(fields[index]);
         if (!value) return;
-        if (scheduler_.fields.Set(field, *value + offset)) view_.SetListPosition(static_cast<int>(field), *value + offset);
+        if (scheduler_.fields.Set(field, *value + offset))
+            view_.SetListPosition(static_cast<int>(field), *value + offset);
     };
     using F = ScheduleField;
     switch (kind) {
@@ -346,14 +352,9 @@ void MainModel::applyTaskFields(ScheduleKind kind, const std::vector<std::string
             setList(F::OnceMinute, 2);
             setList(F::OnceSecond, 3);
             break;
-        case ScheduleKind::MultiRunningGeneral:
-            applyGridCommand(fields);
-            break;
-        case ScheduleKind::MultiRunningAdvanced:
-            break;
-        default:
-            applyMonitorCommand(kind, fields);
-            break;
+        case ScheduleKind::MultiRunningGeneral: applyGridCommand(fields); break;
+        case ScheduleKind::MultiRunningAdvanced: break;
+        default: applyMonitorCommand(kind, fields); break;
     }
 }
 

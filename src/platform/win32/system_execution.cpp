@@ -17,8 +17,8 @@ namespace vlm {
 
 bool DryRunLog::Append(const std::string& text) {
     std::string line = action::LogLine(clock_.Local(), text) + "\r\n";
-    HANDLE f = CreateFileA(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f = CreateFileA(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     bool ok = f != INVALID_HANDLE_VALUE;
     if (ok) {
         DWORD written = 0;
@@ -203,8 +203,9 @@ bool Win32System::OpenCDROM(const std::string& Drive, bool OpenOrClose) {
                         reinterpret_cast<DWORD_PTR>(&open)) != 0)
         return false;
     MCI_SET_PARMS set{};
-    const MCIERROR result = mciSendCommandA(open.wDeviceID, MCI_SET, OpenOrClose ? MCI_SET_DOOR_OPEN : MCI_SET_DOOR_CLOSED,
-                                            reinterpret_cast<DWORD_PTR>(&set));
+    const MCIERROR result =
+        mciSendCommandA(open.wDeviceID, MCI_SET, OpenOrClose ? MCI_SET_DOOR_OPEN : MCI_SET_DOOR_CLOSED,
+                        reinterpret_cast<DWORD_PTR>(&set));
     MCI_GENERIC_PARMS close{};
     mciSendCommandA(open.wDeviceID, MCI_CLOSE, 0, reinterpret_cast<DWORD_PTR>(&close));
     return result == 0;

@@ -95,8 +95,8 @@ std::optional<CpuCounters> Win32System::ReadCpuCounters() {
     CpuCounters c;
     c.idle = quadPart(reinterpret_cast<const SYSTEM_PERFORMANCE_INFORMATION*>(performance.data())->IdleTime);
     c.system = quadPart(reinterpret_cast<const SYSTEM_TIMEOFDAY_INFORMATION*>(timeOfDay.data())->CurrentTime);
-    c.processors = static_cast<unsigned char>(
-        reinterpret_cast<const SYSTEM_BASIC_INFORMATION*>(basic.data())->NumberOfProcessors);
+    c.processors =
+        static_cast<unsigned char>(reinterpret_cast<const SYSTEM_BASIC_INFORMATION*>(basic.data())->NumberOfProcessors);
     return c;
 }
 

@@ -60,7 +60,9 @@ FileReplaceCalls FileReplaceCalls::Real() {
             }};
 }
 
-bool WinFileStore::Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool WinFileStore::Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 FileStatus WinFileStore::Read(const std::string& path, std::string& bytes) {
     FileHandle f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

@@ -9,8 +9,8 @@ ToolTip::ToolTip() : maxWidth_(GetSystemMetrics(SM_CXSCREEN)) {}
 void ToolTip::Create(HWND hwnd, bool roundRect) {
     Destroy();
     DWORD style = TTS_NOPREFIX | TTS_ALWAYSTIP | (roundRect ? TTS_BALLOON : 0);
-    tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, GetModuleHandleA(nullptr), nullptr);
+    tip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, hwnd, nullptr, GetModuleHandleA(nullptr), nullptr);
     // The screen width as maximum: tips break only at their own line breaks.
     if (tip_) SendMessageA(tip_, TTM_SETMAXTIPWIDTH, 0, maxWidth_);
 }

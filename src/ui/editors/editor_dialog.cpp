@@ -73,8 +73,8 @@ void EditorDialog::init() {
     // The dialog lays itself out again on a DPI change; the dialog manager's own scaling
     // would fight it. (Windows 10 1703 and later; looked up so that older systems still run.)
     using SetBehaviorFn = BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
-    if (auto setBehavior = reinterpret_cast<SetBehaviorFn>(reinterpret_cast<void*>(
-            GetProcAddress(GetModuleHandleA("user32.dll"), "SetDialogDpiChangeBehavior"))))
+    if (auto setBehavior = reinterpret_cast<SetBehaviorFn>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "SetDialogDpiChangeBehavior"))))
         setBehavior(hwnd_, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
     if (promptOwner_) promptOwner_(hwnd_);
     SetWindowTextA(hwnd_, Caption().c_str());
@@ -97,12 +97,8 @@ void EditorDialog::init() {
 
 INT_PTR EditorDialog::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_INITDIALOG:
-            init();
-            return FALSE;  // the focus is set
-        case WM_COMMAND:
-            RunStep([&] { OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp)); });
-            return TRUE;
+        case WM_INITDIALOG: init(); return FALSE;  // the focus is set
+        case WM_COMMAND: RunStep([&] { OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp)); }); return TRUE;
         case WM_DPICHANGED:
             dpi_ = HIWORD(wp);
             applyFont();

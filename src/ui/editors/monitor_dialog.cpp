@@ -41,7 +41,8 @@ HWND MonitorDialog::createControl(const MonitorControl& c, int& labelNumber) {
         case MonitorControlType::Label:
             return makeControl(WC_STATICA, c.caption, SS_LEFT, kMonitorLabelId + labelNumber++);
         case MonitorControlType::List: {
-            HWND list = makeControl(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kMonitorCoId + c.index);
+            HWND list =
+                makeControl(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kMonitorCoId + c.index);
             for (const auto& entry : c.entries)
                 SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
             SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(state.positions[static_cast<size_t>(c.index)]), 0);
@@ -118,7 +119,9 @@ SIZE MonitorDialog::Layout() {
     };
 
     // Buttons: captions fit, at least the usual width.
-    auto buttonWidth = [&](const std::string& caption) { return std::max(S(80), static_cast<int>(textSize(caption).cx) + S(24)); };
+    auto buttonWidth = [&](const std::string& caption) {
+        return std::max(S(80), static_cast<int>(textSize(caption).cx) + S(24));
+    };
     int okWidth = 0;
     for (int n = 0; n < 3; ++n) okWidth = std::max(okWidth, buttonWidth(kMonitorButtonCaptions[n]));
     const int bottomRowWidth = 3 * okWidth + 2 * gap;
@@ -199,7 +202,8 @@ void MonitorDialog::showNumberBox() {
     if (!numberBox_) return;
     const NumberBox& box = model_.State().threshold;
     SendMessageA(numberBox_, CB_RESETCONTENT, 0, 0);
-    for (const auto& entry : box.history) SendMessageA(numberBox_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    for (const auto& entry : box.history)
+        SendMessageA(numberBox_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
     SetWindowTextA(numberBox_, box.text.c_str());
 }
 

@@ -39,7 +39,8 @@ SIZE ProcessPickerDialog::Layout() {
     const int listWidth = S(280);
     const SIZE label = textSize(picker_.ListLabel());
     int buttonWidth = S(88);
-    for (const char* caption : kButtons) buttonWidth = std::max(buttonWidth, static_cast<int>(textSize(caption).cx) + S(24));
+    for (const char* caption : kButtons)
+        buttonWidth = std::max(buttonWidth, static_cast<int>(textSize(caption).cx) + S(24));
     const int buttonHeight = std::max(S(25), static_cast<int>(label.cy) + S(10));
 
     // The warning, wrapped to the list's width; the full list reaches down to its last line.
@@ -56,9 +57,11 @@ SIZE ProcessPickerDialog::Layout() {
 
     const int listTop = margin + label.cy + S(4);
     place(item(kPickerLabelId), margin, margin, listWidth, label.cy);
-    const int listHeight = picker_.ShortListHeightTwips() ? TwipsToPixels(*picker_.ShortListHeightTwips(), dpi()) : fullHeight;
+    const int listHeight =
+        picker_.ShortListHeightTwips() ? TwipsToPixels(*picker_.ShortListHeightTwips(), dpi()) : fullHeight;
     place(item(kPickerListId), margin, listTop, listWidth, listHeight);
-    if (HWND w = item(kPickerWarningId)) place(w, margin, listTop + listHeight + gap, listWidth, warning.bottom - warning.top);
+    if (HWND w = item(kPickerWarningId))
+        place(w, margin, listTop + listHeight + gap, listWidth, warning.bottom - warning.top);
     const int buttonsLeft = margin + listWidth + S(10);
     for (int i = 0; i < 3; ++i)
         place(item(kButtonIds[i]), buttonsLeft, listTop + i * (buttonHeight + gap), buttonWidth, buttonHeight);

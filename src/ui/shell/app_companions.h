@@ -15,8 +15,7 @@ class AppCompanions : public Companions {
 public:
     // promptOwner: gives message boxes their owner window (the open dialog, then again the
     // window below it).
-    AppCompanions(ConfigFile& config, Prompter& prompter, System& system,
-                  std::function<void(HWND)> promptOwner = {});
+    AppCompanions(ConfigFile& config, Prompter& prompter, System& system, std::function<void(HWND)> promptOwner = {});
 
     // The monitor dialogs, modal; the grid and advanced editors are still to come.
     void OpenScheduleEditor(HWND owner, ScheduleKind kind) override;

@@ -45,7 +45,7 @@ enum : int {
 };
 
 const char* const kTaskCaptions[kTaskKindCount] = {
-    "&Shutdown", "&Restart", "Lo&goff", "Stand&by", "Loc&k", "Close &program",
+    "&Shutdown",   "&Restart",   "Lo&goff",    "Stand&by",       "Loc&k",     "Close &program",
     "&Disconnect", "H&ibernate", "Open &file", "Close &monitor", "R&eminder", "Time synchroni&zation"};
 
 // Labels of the schedule panel: 0-2 for the countdown and idle lists, 3-6 for the one-time lists.
@@ -57,9 +57,10 @@ struct ButtonDef {
 };
 // Two rows of five, in reading order.
 const ButtonDef kButtons[] = {
-    {kBtnStart, "St&art"},        {kBtnCancel, "C&ancel"},  {kBtnExit, "E&xit"},     {kBtnHelp, "He&lp..."},
-    {kBtnAbout, "About&..."},     {kBtnFloating, "Floating &window"}, {kBtnOpenCd, "&Open"}, {kBtnCloseCd, "&Close"},
-    {kBtnHide, "&Hide"},          {kBtnSettings, "Setti&ngs..."},
+    {kBtnStart, "St&art"},          {kBtnCancel, "C&ancel"},  {kBtnExit, "E&xit"},
+    {kBtnHelp, "He&lp..."},         {kBtnAbout, "About&..."}, {kBtnFloating, "Floating &window"},
+    {kBtnOpenCd, "&Open"},          {kBtnCloseCd, "&Close"},  {kBtnHide, "&Hide"},
+    {kBtnSettings, "Setti&ngs..."},
 };
 
 // Layout at 96 DPI (pixels of the client area; the width follows the captions).
@@ -159,7 +160,8 @@ void MainWindow::createControls() {
     makeControl(hwnd_, WC_BUTTONA, "Sched&ule type", BS_GROUPBOX, kFrameType);
     HWND kinds = makeControl(hwnd_, WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, kCbo + 0);
     for (int k = 0; k < kScheduleKindCount; ++k)
-        SendMessageA(kinds, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ScheduleName(static_cast<ScheduleKind>(k)).c_str()));
+        SendMessageA(kinds, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(ScheduleName(static_cast<ScheduleKind>(k)).c_str()));
     makeControl(hwnd_, WC_BUTTONA, "", BS_GROUPBOX, kFramePanel);
     for (int i = 0; i < 7; ++i) makeControl(hwnd_, WC_STATICA, kLabels[i], SS_LEFT, kLabel + i);
     for (int list = 1; list < kScheduleFieldCount; ++list) {
@@ -199,7 +201,9 @@ void MainWindow::layout() {
     // The design at 96 DPI, scaled to the window's DPI; every control wider where its caption
     // needs more room in the font of that DPI, and the columns as wide as their widest caption.
     auto S = [&](int value96) { return Scale(value96, dpi_); };
-    auto textWidth = [&](const std::string& caption) { return static_cast<int>(CaptionExtent(hwnd_, font_, caption).cx); };
+    auto textWidth = [&](const std::string& caption) {
+        return static_cast<int>(CaptionExtent(hwnd_, font_, caption).cx);
+    };
     // The room the widest caption needs in a control of that kind.
     auto widest = [&](const std::vector<std::string>& captions, int (*room)(int, UINT)) {
         int w = 0;
@@ -222,8 +226,9 @@ void MainWindow::layout() {
     const int panelSettingsWidth = std::max(S(130), widest({"Se&ttings..."}, PushButtonWidth));
     const int inner = std::max({S(266), widest(kindNames, DropDownWidth), 3 * hmsWidth + 2 * S(7),
                                 4 * onceWidth + 3 * S(5), nowWidth, panelSettingsWidth});
-    const int leftWidth = std::max({inner + 2 * pad, widest(kindNames, GroupBoxWidth), widest({"Sched&ule type"}, GroupBoxWidth),
-                                    widest({LoadText(298), LoadText(267)}, PushButtonWidth)});
+    const int leftWidth =
+        std::max({inner + 2 * pad, widest(kindNames, GroupBoxWidth), widest({"Sched&ule type"}, GroupBoxWidth),
+                  widest({LoadText(298), LoadText(267)}, PushButtonWidth)});
 
     // Right column: the task kinds in two columns.
     const int column0 = std::max(S(96), widest({kTaskCaptions, kTaskCaptions + 6}, CheckBoxWidth));
@@ -323,7 +328,8 @@ void MainWindow::animate(bool grow) {
         for (int h = fullH; h > 0; h -= step) size(fullW, h);
         for (int w = fullW; w > 0; w -= step) size(w, 0);
         // The pulled position is what is saved; the full size comes back for the next start.
-        SetWindowPos(hwnd_, nullptr, pulled.left, pulled.top, fullW, fullH, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        SetWindowPos(hwnd_, nullptr, pulled.left, pulled.top, fullW, fullH,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     }
     EnableWindow(hwnd_, TRUE);
 }
@@ -371,7 +377,7 @@ void MainWindow::onCommand(int id, int code, HWND control) {
         case kBtnStart: PressStart(); break;
         case kBtnCancel: PressCancel(); break;
         case kBtnExit:
-        case IDCANCEL: Exit(); break;  // Esc
+        case IDCANCEL: Exit(); break;            // Esc
         case IDOK: pressDefaultButton(); break;  // Enter where no default button was known
         case kBtnHelp: {
             const std::string help = deps_.lists.appDir + LoadText(739);
@@ -452,7 +458,9 @@ void MainWindow::onTaskBoxRightClick(TaskKind kind) {
     switch (EditorForRightClick(kind, down(VK_CONTROL), down(VK_SHIFT), down(VK_MENU))) {
         case RightClickEditor::LockPictures: runModal([&] { c.OpenLockPictureEditor(hwnd_); }); break;
         case RightClickEditor::SetPassword: runModal([&] { c.OpenSetPassword(hwnd_); }); break;
-        case RightClickEditor::ClosePrograms: runModal([&] { c.OpenListEditor(hwnd_, ExecutorList::ClosePrograms); }); break;
+        case RightClickEditor::ClosePrograms:
+            runModal([&] { c.OpenListEditor(hwnd_, ExecutorList::ClosePrograms); });
+            break;
         case RightClickEditor::OpenFiles: runModal([&] { c.OpenListEditor(hwnd_, ExecutorList::OpenFiles); }); break;
         case RightClickEditor::ReminderSetup: runModal([&] { c.OpenReminderSetup(hwnd_); }); break;
         case RightClickEditor::TimeSync: runModal([&] { c.OpenTimeSyncWindow(hwnd_); }); break;
@@ -555,9 +563,7 @@ void MainWindow::SyncEvaluationTimers() {
     if (timers_) timers_->Sync();
 }
 
-HICON MainWindow::programIcon() const {
-    return reinterpret_cast<HICON>(GetClassLongPtrA(hwnd_, GCLP_HICON));
-}
+HICON MainWindow::programIcon() const { return reinterpret_cast<HICON>(GetClassLongPtrA(hwnd_, GCLP_HICON)); }
 
 void MainWindow::ResetTray() {
     tray_.SetTip(VLM_PRODUCT_NAME);
@@ -580,10 +586,10 @@ void MainWindow::CloseMainWindow() { Exit(); }
 void MainWindow::PerSecondTrayUpdate() {
     char timeLeft[256] = {};
     GetWindowTextA(item(kStatus + 2), timeLeft, sizeof timeLeft);
-    const TrayTick tick = DecideTrayTick(menu_.FloatingChecked(), deps_.companions.FloatingShowsTrafficLight(),
-                                         deps_.settings.Flag(SettingsFlag::TrayIcon),
-                                         deps_.settings.Flag(SettingsFlag::TrayAnimation), deps_.clock.Local().second,
-                                         VLM_PRODUCT_NAME, timeLeft);
+    const TrayTick tick =
+        DecideTrayTick(menu_.FloatingChecked(), deps_.companions.FloatingShowsTrafficLight(),
+                       deps_.settings.Flag(SettingsFlag::TrayIcon), deps_.settings.Flag(SettingsFlag::TrayAnimation),
+                       deps_.clock.Local().second, VLM_PRODUCT_NAME, timeLeft);
     if (tick.trafficLight) deps_.companions.SetTrafficLight(*tick.trafficLight);
     if (tick.tip) tray_.SetTip(*tick.tip);
     if (tick.icon == TrayTick::Icon::Program) tray_.SetIcon(programIcon());
@@ -690,7 +696,8 @@ void MainWindow::pullOntoScreen() {
 void MainWindow::ApplySettings() {
     const AppSettings& s = deps_.settings;
     // Chimes: their timers run exactly when they are on.
-    for (auto [flag, id] : {std::pair{SettingsFlag::ChimeHourly, kTmrBaoShi}, std::pair{SettingsFlag::ChimeHalfHourly, kTmrBaoShi1}}) {
+    for (auto [flag, id] :
+         {std::pair{SettingsFlag::ChimeHourly, kTmrBaoShi}, std::pair{SettingsFlag::ChimeHalfHourly, kTmrBaoShi1}}) {
         if (s.Flag(flag))
             SetTimer(hwnd_, id, 1000, nullptr);
         else
@@ -724,8 +731,8 @@ void MainWindow::registerHotkeys() {
         UnregisterHotKey(hwnd_, id);
         if (auto key = DecodeHotkey(deps_.settings.Hotkeys[id])) {
             // Holding the keys must not repeat the action.
-            UINT modifiers = MOD_NOREPEAT | (key->ctrl ? MOD_CONTROL : 0) | (key->alt ? MOD_ALT : 0) |
-                             (key->shift ? MOD_SHIFT : 0);
+            UINT modifiers =
+                MOD_NOREPEAT | (key->ctrl ? MOD_CONTROL : 0) | (key->alt ? MOD_ALT : 0) | (key->shift ? MOD_SHIFT : 0);
             if (!RegisterHotKey(hwnd_, id, modifiers, static_cast<UINT>(key->virtualKey))) refused[id] = key;
         }
     }
@@ -801,7 +808,8 @@ void MainWindow::onTimer(UINT_PTR id) {
         case kTmrTitle: SetStatusLine(4, UptimeLine(GetTickCount())); break;
         case kTmrAutoHideMainWindow: autoHideTick(); break;
         case kTmrGbxsq:
-            if (Executor::HotkeyReleased(deps_.settings.Hotkeys[static_cast<int>(TaskKind::CloseMonitor) + 1], deps_.system)) {
+            if (Executor::HotkeyReleased(deps_.settings.Hotkeys[static_cast<int>(TaskKind::CloseMonitor) + 1],
+                                         deps_.system)) {
                 KillTimer(hwnd_, kTmrGbxsq);
                 gbxsqRunning_ = false;
                 model_->AtOnce(TaskKind::CloseMonitor);
@@ -818,16 +826,12 @@ void MainWindow::onTimer(UINT_PTR id) {
 
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_COMMAND:
-            onCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
-            return 0;
+        case WM_COMMAND: onCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp)); return 0;
         case WM_TIMER:
             if (timers_ && timers_->OnTimer(wp)) return 0;
             onTimer(wp);
             return 0;
-        case WM_HOTKEY:
-            onHotkey(static_cast<int>(wp), HIWORD(lp));
-            return 0;
+        case WM_HOTKEY: onHotkey(static_cast<int>(wp), HIWORD(lp)); return 0;
         case kShowCollectedErrors:
             if (!collectedErrors_.empty()) {
                 const std::string text = collectedErrors_.front();
@@ -868,7 +872,8 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             applyFont();
             layout();
             const RECT* suggested = reinterpret_cast<const RECT*>(lp);
-            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
         case WM_CTLCOLORSTATIC: {
@@ -879,9 +884,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
-        case WM_DESTROY:
-            PostQuitMessage(0);
-            return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     if (msg == taskbarCreated_ && taskbarCreated_ && deps_.settings.Flag(SettingsFlag::TrayIcon)) {
         tray_.Readd(programIcon());

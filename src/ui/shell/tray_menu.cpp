@@ -32,7 +32,8 @@ void TrayMenu::Build() {
     separator(menu_);
 
     HMENU select = CreatePopupMenu();
-    for (int k = 0; k < kScheduleKindCount; ++k) append(select, kMenuSelect + k, ScheduleName(static_cast<ScheduleKind>(k)));
+    for (int k = 0; k < kScheduleKindCount; ++k)
+        append(select, kMenuSelect + k, ScheduleName(static_cast<ScheduleKind>(k)));
     submenu(menu_, select, "Select");
     separator(menu_);
 
@@ -45,10 +46,26 @@ void TrayMenu::Build() {
     HMENU edge = CreatePopupMenu();
     const char* edges[] = {"Top", "Bottom", "Left", "Right"};
     for (UINT i = 0; i < 4; ++i) append(edge, kMenuFloatingEdge + i, edges[i], MF_STRING | MF_GRAYED);
-    const char* items[] = {"Always on top", nullptr, "Auto-Hide", "Flash during Auto-Hide", "Position of Auto-Hide",
-                           nullptr, "Hide when cursor point to", nullptr, "No border frame", nullptr,
-                           "Frame color...", "Background color...", "Font color...", nullptr, "Traffic light",
-                           "Time", "Time(transparency)", "Picture", "Time and Picture", nullptr,
+    const char* items[] = {"Always on top",
+                           nullptr,
+                           "Auto-Hide",
+                           "Flash during Auto-Hide",
+                           "Position of Auto-Hide",
+                           nullptr,
+                           "Hide when cursor point to",
+                           nullptr,
+                           "No border frame",
+                           nullptr,
+                           "Frame color...",
+                           "Background color...",
+                           "Font color...",
+                           nullptr,
+                           "Traffic light",
+                           "Time",
+                           "Time(transparency)",
+                           "Picture",
+                           "Time and Picture",
+                           nullptr,
                            "Setting picture..."};
     for (UINT i = 0; i < sizeof items / sizeof *items; ++i) {
         if (!items[i])

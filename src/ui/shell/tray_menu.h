@@ -20,12 +20,12 @@ enum MenuId : int {
     kMenuEnableFloating,
     kMenuAbout,
     kMenuExit,
-    kMenuAtOnce = 2100,          // + task kind
-    kMenuSelect = 2200,          // + schedule kind
-    kMenuFloating = 2300,        // + item position of the floating window's submenu
-    kMenuFloatingEdge = 2340,    // + edge
-    kMenuOpenCd = 2400,          // + entry (0 = "All")
-    kMenuCloseCd = 2500,         // + entry
+    kMenuAtOnce = 2100,        // + task kind
+    kMenuSelect = 2200,        // + schedule kind
+    kMenuFloating = 2300,      // + item position of the floating window's submenu
+    kMenuFloatingEdge = 2340,  // + edge
+    kMenuOpenCd = 2400,        // + entry (0 = "All")
+    kMenuCloseCd = 2500,       // + entry
 };
 
 class TrayMenu {
