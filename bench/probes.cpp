@@ -25,8 +25,8 @@
 
 #include "platform/win32/system_clock.h"
 #include "platform/win32/win32_system.h"
-#include "probes/cpu_usage.h"
-#include "probes/net_throughput.h"
+#include "core/probes/cpu_usage.h"
+#include "core/probes/net_throughput.h"
 
 using namespace vlm;
 

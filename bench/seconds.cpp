@@ -11,7 +11,7 @@
 #include <random>
 
 #include "platform/win32/system_clock.h"
-#include "scheduling/scheduler.h"
+#include "core/scheduling/scheduler.h"
 #include "ui/scheduling/evaluation_timers.h"
 
 using namespace vlm;

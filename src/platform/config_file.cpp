@@ -1,6 +1,6 @@
 #include "platform/config_file.h"
 
-#include "common/text_util.h"
+#include "base/text_util.h"
 
 namespace vlm {
 

@@ -18,6 +18,18 @@ struct FileFilter {
     friend bool operator==(const FileFilter&, const FileFilter&) = default;
 };
 
+// The dialog flags the program uses (values of the platform's OFN_* constants).
+namespace ofn {
+inline constexpr unsigned kOverwritePrompt = 0x2;
+inline constexpr unsigned kHideReadOnly = 0x4;
+inline constexpr unsigned kAllowMultiSelect = 0x200;
+inline constexpr unsigned kPathMustExist = 0x800;
+inline constexpr unsigned kFileMustExist = 0x1000;
+inline constexpr unsigned kExplorer = 0x80000;
+inline constexpr unsigned kNoDereferenceLinks = 0x100000;
+inline constexpr unsigned kLongNames = 0x200000;
+}  // namespace ofn
+
 struct FileDialogRequest {
     WindowHandle owner = 0;
     bool save = false;
@@ -32,21 +44,6 @@ public:
     // filled it (up to and including its terminating NUL characters), or nullopt when the
     // user cancelled or the dialog failed.
     virtual std::optional<std::string> Show(const FileDialogRequest& request) = 0;
-};
-
-// Answers from a script (nullopt = cancelled), records every request.
-class ScriptedFileDialogs : public FileDialogs {
-public:
-    std::vector<FileDialogRequest> shown;
-    std::deque<std::optional<std::string>> answers;  // used in order; when empty: cancelled
-
-    std::optional<std::string> Show(const FileDialogRequest& request) override {
-        shown.push_back(request);
-        if (answers.empty()) return std::nullopt;
-        auto a = answers.front();
-        answers.pop_front();
-        return a;
-    }
 };
 
 }  // namespace vlm

@@ -2,11 +2,9 @@
 // creation and shortcut targets.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/memory_file_store.h"
 #include "platform/system.h"
 
 namespace vlm {
@@ -26,37 +24,6 @@ public:
     virtual void MakeFolderPath(const std::string& path) = 0;
     // The target of a shortcut file; empty (after an error report) when it cannot be read.
     virtual std::string ShortcutTarget(const std::string& path) = 0;
-};
-
-// A stand-in for tests: records every call; file operations act on a MemoryFileStore when
-// one is attached (single files, no wildcards), shortcuts come from a table.
-class FakeFileHelpers : public FileHelpers {
-public:
-    struct Operation {
-        FileOperation mode;
-        std::string source, target;
-        friend bool operator==(const Operation&, const Operation&) = default;
-    };
-    std::vector<Operation> operations;
-    std::vector<std::string> foldersMade;
-    std::map<std::string, std::string> shortcuts;  // .lnk path -> target
-    MemoryFileStore* store = nullptr;
-
-    bool RunFileOperation(WindowHandle, FileOperation mode, const std::string& source,
-                          const std::string& target) override {
-        operations.push_back({mode, source, target});
-        if (!store) return true;
-        auto it = store->files.find(source);
-        if (it == store->files.end()) return false;
-        if (mode != FileOperation::Delete) store->files[target] = it->second;
-        if (mode != FileOperation::Copy) store->files.erase(source);
-        return true;
-    }
-    void MakeFolderPath(const std::string& path) override { foldersMade.push_back(path); }
-    std::string ShortcutTarget(const std::string& path) override {
-        auto it = shortcuts.find(path);
-        return it == shortcuts.end() ? std::string() : it->second;
-    }
 };
 
 }  // namespace vlm

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/civil_time.h"
+#include "base/civil_time.h"
 
 namespace vlm {
 

@@ -2,8 +2,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "common/errors.h"
-#include "common/text_util.h"
+#include "base/errors.h"
+#include "base/text_util.h"
 #include "platform/win32/app_paths.h"
 #include "platform/win32/profile_config_file.h"
 #include "platform/win32/win_ansi_code_page.h"
@@ -13,8 +13,9 @@
 #include "platform/win32/win_data_protection.h"
 #include "platform/win32/win_file_dialogs.h"
 #include "platform/win32/win_file_store.h"
-#include "settings/item_list.h"
-#include "shell/app_settings.h"
+#include "core/lists/item_list.h"
+#include "core/config/app_settings.h"
+#include "core/config/text_table.h"
 #include "ui/shell/app_companions.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/message_box_prompter.h"
@@ -51,7 +52,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     vlm::SystemClock clock;
     vlm::Win32System system(clock);
-    vlm::ProfileConfigFile config(vlm::ConfigFilePath());
+    vlm::ProfileConfigFile config(vlm::ConfigFilePath(vlm::LoadText(109)));
     vlm::WinDataProtection protection;
     vlm::ProgramFlags flags;
     vlm::AppSettings settings = vlm::AppSettings::Defaults();

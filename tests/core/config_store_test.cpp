@@ -1,11 +1,12 @@
-#include "shell/config_store.h"
+#include "core/config/config_store.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_config_file.h"
-#include "shell/app_settings.h"
-#include "shell/text_table.h"
+#include "platform/fakes/memory_config_file.h"
+#include "core/config/app_settings.h"
+#include "core/config/text_table.h"
 #include "test_support.h"
+#include "platform/fakes/fake_data_protection.h"
 
 namespace vlm {
 namespace {

@@ -1,4 +1,4 @@
-#include "desktop/desktop_rules.h"
+#include "core/desktop/desktop_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "execution/executor.h"
+#include "core/execution/executor.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_system.h"
+#include "platform/fakes/fake_system.h"
+#include "platform/fakes/scripted_prompter.h"
 
 namespace vlm {
 namespace {

@@ -1,8 +1,9 @@
-#include "settings/file_dialog.h"
+#include "core/lists/file_dialog.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/text_table.h"
+#include "core/config/text_table.h"
+#include "platform/fakes/scripted_file_dialogs.h"
 
 namespace vlm {
 namespace {

@@ -1,12 +1,16 @@
-#include "settings/item_list.h"
+#include "core/lists/item_list.h"
 
 #include <gtest/gtest.h>
 
 #include "test_support.h"
-#include "platform/memory_config_file.h"
-#include "settings/file_dialog.h"
-#include "shell/config_store.h"
-#include "shell/text_table.h"
+#include "platform/fakes/memory_config_file.h"
+#include "core/lists/file_dialog.h"
+#include "core/config/config_store.h"
+#include "core/config/text_table.h"
+#include "platform/fakes/scripted_prompter.h"
+#include "platform/fakes/scripted_file_dialogs.h"
+#include "platform/fakes/fake_file_helpers.h"
+#include "platform/fakes/latin1_code_page.h"
 
 namespace vlm {
 namespace {

@@ -1,12 +1,15 @@
-#include "shell/main_model.h"
+#include "core/shell/main_model.h"
 
 #include <gtest/gtest.h>
 
-#include "editors/monitor_settings.h"
-#include "platform/fake_system.h"
-#include "platform/memory_config_file.h"
-#include "shell/config_store.h"
+#include "core/editors/monitor_settings.h"
+#include "platform/fakes/fake_system.h"
+#include "platform/fakes/memory_config_file.h"
+#include "core/config/config_store.h"
+#include "core/desktop/window_geometry.h"
 #include "test_support.h"
+#include "platform/fakes/fake_clock.h"
+#include "platform/fakes/scripted_prompter.h"
 
 namespace vlm {
 namespace {
@@ -489,8 +492,6 @@ TEST(MainModel, MemoryReleaseNeverAsksForMoreThanIsAvailable) {
 
 }  // namespace
 }  // namespace vlm
-
-#include "shell/window_geometry.h"
 
 namespace vlm {
 namespace {

@@ -1,4 +1,4 @@
-#include "scheduling/model.h"
+#include "core/scheduling/model.h"
 
 #include <gtest/gtest.h>
 

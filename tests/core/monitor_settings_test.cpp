@@ -1,11 +1,12 @@
-#include "editors/monitor_settings.h"
+#include "core/editors/monitor_settings.h"
 
 #include <gtest/gtest.h>
 
-#include "editors/monitor_dialog.h"
-#include "editors/process_picker.h"
-#include "platform/fake_system.h"
-#include "platform/memory_config_file.h"
+#include "core/editors/monitor_dialog.h"
+#include "core/editors/process_picker.h"
+#include "platform/fakes/fake_system.h"
+#include "platform/fakes/memory_config_file.h"
+#include "platform/fakes/scripted_prompter.h"
 
 namespace vlm {
 namespace {

@@ -1,9 +1,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "platform/fake_system.h"
-#include "probes/resource_monitors.h"
-#include "probes/status_lines.h"
+#include "platform/fakes/fake_system.h"
+#include "core/probes/resource_monitors.h"
+#include "core/probes/status_lines.h"
+#include "platform/fakes/fake_clock.h"
 
 namespace vlm {
 namespace {

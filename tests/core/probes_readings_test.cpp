@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/fake_system.h"
-#include "probes/cpu_usage.h"
-#include "probes/idle_time.h"
-#include "probes/net_throughput.h"
-#include "probes/system_readings.h"
+#include "platform/fakes/fake_system.h"
+#include "core/probes/cpu_usage.h"
+#include "core/probes/idle_time.h"
+#include "core/probes/net_throughput.h"
+#include "core/probes/system_readings.h"
+#include "platform/fakes/fake_clock.h"
 
 namespace vlm {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/fake_system.h"
-#include "probes/status_lines.h"
+#include "platform/fakes/fake_system.h"
+#include "core/probes/status_lines.h"
 
 namespace vlm {
 namespace {

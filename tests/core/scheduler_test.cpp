@@ -1,8 +1,9 @@
-#include "scheduling/scheduler.h"
+#include "core/scheduling/scheduler.h"
 
 #include <deque>
 
-#include "common/errors.h"
+#include "base/errors.h"
+#include "platform/fakes/fake_clock.h"
 #include <gtest/gtest.h>
 
 namespace vlm {

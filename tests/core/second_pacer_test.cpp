@@ -1,4 +1,4 @@
-#include "scheduling/second_pacer.h"
+#include "core/scheduling/second_pacer.h"
 
 #include <gtest/gtest.h>
 

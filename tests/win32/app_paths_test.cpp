@@ -10,7 +10,7 @@ TEST(AppPaths, FolderOfTheExecutableAndItsBaseName) {
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.back(), '\\');
     EXPECT_EQ(ExeBaseName(), "win32_tests");
-    EXPECT_EQ(ConfigFilePath(), dir + "win32_tests.ini");
+    EXPECT_EQ(ConfigFilePath(".ini"), dir + "win32_tests.ini");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "execution/executor.h"
+#include "core/execution/executor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "platform/win32/win32_system.h"
 #include "support/process.h"
 #include "support/scratch.h"
+#include "platform/fakes/scripted_prompter.h"
 
 namespace vlm {
 namespace {

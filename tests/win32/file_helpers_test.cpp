@@ -8,13 +8,17 @@
 #include <functional>
 
 #include "core/test_support.h"
-#include "platform/memory_config_file.h"
+#include "platform/fakes/memory_config_file.h"
 #include "platform/win32/win_file_dialogs.h"
 #include "platform/win32/win_file_store.h"
-#include "settings/file_dialog.h"
-#include "settings/item_list.h"
-#include "shell/text_table.h"
+#include "core/lists/file_dialog.h"
+#include "core/lists/item_list.h"
+#include "core/config/text_table.h"
 #include "support/scratch.h"
+#include "platform/fakes/scripted_prompter.h"
+#include "platform/fakes/scripted_file_dialogs.h"
+#include "platform/fakes/fake_file_helpers.h"
+#include "platform/fakes/latin1_code_page.h"
 
 namespace vlm {
 namespace {

@@ -1,7 +1,7 @@
 // Global hotkeys against the real system: the key watch of the close-monitor hotkey.
 #include <gtest/gtest.h>
 
-#include "execution/executor.h"
+#include "core/execution/executor.h"
 #include "platform/win32/system_clock.h"
 #include "platform/win32/win32_system.h"
 #include "support/screenshot.h"

@@ -4,18 +4,23 @@
 #include <gtest/gtest.h>
 
 #include "core/test_support.h"
-#include "platform/fake_system.h"
+#include "platform/fakes/fake_system.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_helpers.h"
-#include "platform/memory_file_store.h"
-#include "platform/memory_config_file.h"
-#include "shell/config_store.h"
+#include "platform/fakes/memory_file_store.h"
+#include "platform/fakes/memory_config_file.h"
+#include "core/config/config_store.h"
 #include "support/caption_fit.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
 #include "ui/common/dpi.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/tray_menu.h"
+#include "platform/fakes/fake_clock.h"
+#include "platform/fakes/scripted_prompter.h"
+#include "platform/fakes/scripted_file_dialogs.h"
+#include "platform/fakes/fake_file_helpers.h"
+#include "platform/fakes/latin1_code_page.h"
 
 namespace vlm {
 namespace {

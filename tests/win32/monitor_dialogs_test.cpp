@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/fake_system.h"
-#include "platform/memory_config_file.h"
+#include "platform/fakes/fake_system.h"
+#include "platform/fakes/memory_config_file.h"
 #include "support/caption_fit.h"
 #include "support/process.h"
 #include "support/scratch.h"
@@ -14,6 +14,7 @@
 #include "ui/common/dpi.h"
 #include "ui/editors/editor_ids.h"
 #include "ui/editors/process_picker_dialog.h"
+#include "platform/fakes/scripted_prompter.h"
 
 namespace vlm {
 namespace {

@@ -12,10 +12,10 @@
 
 #include "platform/win32/system_clock.h"
 #include "platform/win32/win32_system.h"
-#include "probes/cpu_usage.h"
-#include "probes/idle_time.h"
-#include "probes/net_throughput.h"
-#include "probes/system_readings.h"
+#include "core/probes/cpu_usage.h"
+#include "core/probes/idle_time.h"
+#include "core/probes/net_throughput.h"
+#include "core/probes/system_readings.h"
 #include "support/process.h"
 #include "support/scratch.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/test_support.h"
 #include "platform/win32/win_data_protection.h"
-#include "shell/app_settings.h"
-#include "shell/config_store.h"
+#include "core/config/app_settings.h"
+#include "core/config/config_store.h"
 #include "support/scratch.h"
 
 namespace vlm {

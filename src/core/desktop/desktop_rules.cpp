@@ -1,7 +1,7 @@
-#include "desktop/desktop_rules.h"
+#include "core/desktop/desktop_rules.h"
 
-#include "common/text_util.h"
-#include "shell/text_table.h"
+#include "base/text_util.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/window_geometry.h"
+#include "core/desktop/window_geometry.h"
 
 namespace vlm {
 

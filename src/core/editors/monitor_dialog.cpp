@@ -1,7 +1,7 @@
-#include "editors/monitor_dialog.h"
+#include "core/editors/monitor_dialog.h"
 
-#include "probes/system_readings.h"
-#include "shell/text_table.h"
+#include "core/probes/system_readings.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 

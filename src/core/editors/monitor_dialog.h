@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "editors/monitor_settings.h"
-#include "editors/process_picker.h"
+#include "core/editors/monitor_settings.h"
+#include "core/editors/process_picker.h"
 #include "platform/config_file.h"
 #include "platform/prompter.h"
 #include "platform/system.h"
-#include "scheduling/model.h"
+#include "core/scheduling/model.h"
 
 namespace vlm {
 

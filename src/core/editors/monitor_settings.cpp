@@ -1,11 +1,11 @@
-#include "editors/monitor_settings.h"
+#include "core/editors/monitor_settings.h"
 
 #include <algorithm>
 
-#include "common/errors.h"
-#include "common/text_util.h"
-#include "shell/config_store.h"
-#include "shell/text_table.h"
+#include "base/errors.h"
+#include "base/text_util.h"
+#include "core/config/config_store.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 

@@ -9,7 +9,7 @@
 
 #include "platform/config_file.h"
 #include "platform/prompter.h"
-#include "scheduling/model.h"
+#include "core/scheduling/model.h"
 
 namespace vlm {
 

@@ -1,9 +1,9 @@
-#include "editors/process_picker.h"
+#include "core/editors/process_picker.h"
 
 #include <algorithm>
 
-#include "probes/system_readings.h"
-#include "shell/text_table.h"
+#include "core/probes/system_readings.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 

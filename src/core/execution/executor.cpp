@@ -1,8 +1,8 @@
-#include "execution/executor.h"
+#include "core/execution/executor.h"
 
-#include "common/errors.h"
-#include "common/text_util.h"
-#include "shell/text_table.h"
+#include "base/errors.h"
+#include "base/text_util.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 

@@ -7,9 +7,9 @@
 
 #include "platform/prompter.h"
 #include "platform/system.h"
-#include "scheduling/model.h"
-#include "scheduling/scheduler.h"
-#include "shell/app_settings.h"
+#include "core/scheduling/model.h"
+#include "core/scheduling/scheduler.h"
+#include "core/config/app_settings.h"
 
 namespace vlm {
 

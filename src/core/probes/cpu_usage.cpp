@@ -1,6 +1,6 @@
-#include "probes/cpu_usage.h"
+#include "core/probes/cpu_usage.h"
 
-#include "probes/probe_math.h"
+#include "core/probes/probe_math.h"
 
 namespace vlm {
 

@@ -1,4 +1,4 @@
-#include "probes/idle_time.h"
+#include "core/probes/idle_time.h"
 
 namespace vlm {
 

@@ -6,7 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/system.h"
-#include "scheduling/scheduler.h"
+#include "core/scheduling/scheduler.h"
 
 namespace vlm {
 

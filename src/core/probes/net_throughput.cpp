@@ -1,6 +1,6 @@
-#include "probes/net_throughput.h"
+#include "core/probes/net_throughput.h"
 
-#include "probes/probe_math.h"
+#include "core/probes/probe_math.h"
 
 namespace vlm {
 

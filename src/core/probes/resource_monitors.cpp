@@ -1,7 +1,7 @@
-#include "probes/resource_monitors.h"
+#include "core/probes/resource_monitors.h"
 
-#include "probes/probe_math.h"
-#include "probes/system_readings.h"
+#include "core/probes/probe_math.h"
+#include "core/probes/system_readings.h"
 
 namespace vlm {
 

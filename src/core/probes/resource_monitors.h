@@ -3,10 +3,10 @@
 #pragma once
 
 #include "platform/system.h"
-#include "probes/cpu_usage.h"
-#include "probes/net_throughput.h"
-#include "scheduling/model.h"
-#include "scheduling/scheduler.h"
+#include "core/probes/cpu_usage.h"
+#include "core/probes/net_throughput.h"
+#include "core/scheduling/model.h"
+#include "core/scheduling/scheduler.h"
 
 namespace vlm {
 

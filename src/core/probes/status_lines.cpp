@@ -1,9 +1,9 @@
-#include "probes/status_lines.h"
+#include "core/probes/status_lines.h"
 
 #include <charconv>
 
-#include "probes/system_readings.h"
-#include "shell/text_table.h"
+#include "core/probes/system_readings.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 

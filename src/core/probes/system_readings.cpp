@@ -1,4 +1,4 @@
-#include "probes/system_readings.h"
+#include "core/probes/system_readings.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "scheduling/model.h"
+#include "core/scheduling/model.h"
 
 #include <algorithm>
 
-#include "shell/text_table.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 

@@ -1,8 +1,8 @@
-#include "scheduling/scheduler.h"
+#include "core/scheduling/scheduler.h"
 
 #include <vector>
 
-#include "common/errors.h"
+#include "base/errors.h"
 
 namespace vlm {
 

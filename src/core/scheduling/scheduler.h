@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/civil_time.h"
+#include "base/civil_time.h"
 #include "platform/clock.h"
-#include "scheduling/model.h"
-#include "scheduling/second_pacer.h"
-#include "shell/app_settings.h"
+#include "core/scheduling/model.h"
+#include "core/scheduling/second_pacer.h"
+#include "core/config/app_settings.h"
 
 namespace vlm {
 

@@ -1,6 +1,6 @@
-#include "shell/command_line.h"
+#include "core/shell/command_line.h"
 
-#include "common/text_util.h"
+#include "base/text_util.h"
 
 namespace vlm {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scheduling/model.h"
+#include "core/scheduling/model.h"
 
 namespace vlm {
 

@@ -1,13 +1,13 @@
-#include "shell/main_model.h"
+#include "core/shell/main_model.h"
 
 #include <algorithm>
 
-#include "common/errors.h"
-#include "common/text_util.h"
-#include "editors/monitor_settings.h"
-#include "probes/idle_time.h"
-#include "shell/config_store.h"
-#include "shell/text_table.h"
+#include "base/errors.h"
+#include "base/text_util.h"
+#include "core/editors/monitor_settings.h"
+#include "core/probes/idle_time.h"
+#include "core/config/config_store.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 

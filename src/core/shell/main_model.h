@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "execution/executor.h"
+#include "core/execution/executor.h"
 #include "platform/clock.h"
 #include "platform/config_file.h"
 #include "platform/prompter.h"
 #include "platform/system.h"
-#include "probes/cpu_usage.h"
-#include "probes/net_throughput.h"
-#include "probes/resource_monitors.h"
-#include "probes/status_lines.h"
-#include "scheduling/scheduler.h"
-#include "shell/app_settings.h"
-#include "desktop/desktop_rules.h"
-#include "shell/command_line.h"
+#include "core/probes/cpu_usage.h"
+#include "core/probes/net_throughput.h"
+#include "core/probes/resource_monitors.h"
+#include "core/probes/status_lines.h"
+#include "core/scheduling/scheduler.h"
+#include "core/config/app_settings.h"
+#include "core/desktop/desktop_rules.h"
+#include "core/shell/command_line.h"
 
 namespace vlm {
 

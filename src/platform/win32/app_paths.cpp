@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "shell/text_table.h"
 
 namespace vlm {
 
@@ -33,6 +32,6 @@ std::string ExeBaseName() {
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-std::string ConfigFilePath() { return AppDir() + ExeBaseName() + LoadText(109); }
+std::string ConfigFilePath(const std::string& extension) { return AppDir() + ExeBaseName() + extension; }
 
 }  // namespace vlm

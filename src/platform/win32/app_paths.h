@@ -11,7 +11,7 @@ std::string AppDir();
 std::string ExeBaseName();
 // The executable's full path.
 std::string ExePath();
-// AppDir + base name + ".ini".
-std::string ConfigFilePath();
+// AppDir + base name + the extension the program gives (".ini").
+std::string ConfigFilePath(const std::string& extension);
 
 }  // namespace vlm

@@ -4,7 +4,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include "common/errors.h"
+#include "base/errors.h"
 #include "platform/win32/win_error.h"
 
 namespace vlm {

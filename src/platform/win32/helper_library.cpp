@@ -1,6 +1,6 @@
 #include "platform/win32/helper_library.h"
 
-#include "common/errors.h"
+#include "base/errors.h"
 #include "hooklib/vlm_hook.h"
 #include "platform/win32/app_paths.h"
 #include "platform/win32/win_error.h"

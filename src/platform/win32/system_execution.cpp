@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/errors.h"
+#include "base/errors.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win_error.h"
 

@@ -1,6 +1,6 @@
 #include "platform/win32/win_error.h"
 
-#include "common/errors.h"
+#include "base/errors.h"
 
 namespace vlm {
 

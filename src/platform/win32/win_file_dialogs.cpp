@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
-#include "settings/file_dialog.h"
+#include "platform/file_dialogs.h"
 
 namespace vlm {
 

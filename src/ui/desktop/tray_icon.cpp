@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "desktop/desktop_rules.h"
+#include "core/desktop/desktop_rules.h"
 
 namespace vlm {
 

@@ -1,6 +1,6 @@
 #include "ui/editors/editor_dialog.h"
 
-#include "common/errors.h"
+#include "base/errors.h"
 #include "ui/common/dpi.h"
 
 namespace vlm {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "shell/text_table.h"
+#include "core/config/text_table.h"
 #include "ui/editors/editor_ids.h"
 #include "ui/editors/process_picker_dialog.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editors/monitor_dialog.h"
+#include "core/editors/monitor_dialog.h"
 #include "ui/desktop/tool_tip.h"
 #include "ui/editors/editor_dialog.h"
 

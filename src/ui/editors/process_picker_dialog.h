@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/process_picker.h"
+#include "core/editors/process_picker.h"
 #include "ui/editors/editor_dialog.h"
 
 namespace vlm {

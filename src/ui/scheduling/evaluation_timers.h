@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "scheduling/scheduler.h"
+#include "core/scheduling/scheduler.h"
 
 namespace vlm {
 

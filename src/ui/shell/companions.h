@@ -7,8 +7,8 @@
 
 #include <windows.h>
 
-#include "execution/executor.h"
-#include "scheduling/model.h"
+#include "core/execution/executor.h"
+#include "core/scheduling/model.h"
 
 namespace vlm {
 

@@ -2,12 +2,12 @@
 
 #include <commctrl.h>
 
-#include "common/errors.h"
+#include "base/errors.h"
 #include "resources/resource_ids.h"
-#include "shell/config_store.h"
-#include "shell/text_table.h"
-#include "shell/window_geometry.h"
-#include "desktop/desktop_rules.h"
+#include "core/config/config_store.h"
+#include "core/config/text_table.h"
+#include "core/desktop/window_geometry.h"
+#include "core/desktop/desktop_rules.h"
 #include "ui/common/dpi.h"
 #include "ui/shell/about_dialog.h"
 

@@ -12,16 +12,16 @@
 #include <optional>
 #include <string>
 
-#include "desktop/desktop_rules.h"
-#include "common/errors.h"
-#include "execution/executor.h"
+#include "core/desktop/desktop_rules.h"
+#include "base/errors.h"
+#include "core/execution/executor.h"
 #include "platform/clock.h"
 #include "platform/config_file.h"
 #include "platform/system.h"
-#include "scheduling/scheduler.h"
-#include "shell/app_settings.h"
-#include "settings/item_list.h"
-#include "shell/main_model.h"
+#include "core/scheduling/scheduler.h"
+#include "core/config/app_settings.h"
+#include "core/lists/item_list.h"
+#include "core/shell/main_model.h"
 #include "ui/common/base_window.h"
 #include "ui/desktop/tool_tip.h"
 #include "ui/desktop/tray_icon.h"

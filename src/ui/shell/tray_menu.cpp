@@ -1,6 +1,6 @@
 #include "ui/shell/tray_menu.h"
 
-#include "shell/text_table.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_model.h"
+#include "core/shell/main_model.h"
 
 namespace vlm {
 

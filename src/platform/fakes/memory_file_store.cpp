@@ -1,4 +1,4 @@
-#include "platform/memory_file_store.h"
+#include "platform/fakes/memory_file_store.h"
 
 namespace vlm {
 

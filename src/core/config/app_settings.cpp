@@ -1,9 +1,9 @@
-#include "shell/app_settings.h"
+#include "core/config/app_settings.h"
 
 #include <stdexcept>
 
-#include "common/text_util.h"
-#include "shell/config_store.h"
+#include "base/text_util.h"
+#include "core/config/config_store.h"
 
 namespace vlm {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/file_store.h"
-#include "platform/memory_config_file.h"
+#include "platform/fakes/memory_config_file.h"
 
 namespace vlm {
 

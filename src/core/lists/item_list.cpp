@@ -1,12 +1,12 @@
-#include "settings/item_list.h"
+#include "core/lists/item_list.h"
 
 #include <algorithm>
 
-#include "common/errors.h"
-#include "common/text_util.h"
-#include "settings/file_dialog.h"
-#include "shell/config_store.h"
-#include "shell/text_table.h"
+#include "base/errors.h"
+#include "base/text_util.h"
+#include "core/lists/file_dialog.h"
+#include "core/config/config_store.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 

@@ -1,4 +1,4 @@
-#include "shell/window_geometry.h"
+#include "core/desktop/window_geometry.h"
 
 namespace vlm {
 

@@ -14,7 +14,7 @@
 #include "platform/file_helpers.h"
 #include "platform/file_store.h"
 #include "platform/prompter.h"
-#include "settings/per_entry.h"
+#include "core/lists/per_entry.h"
 
 namespace vlm {
 

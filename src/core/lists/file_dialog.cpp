@@ -1,6 +1,6 @@
-#include "settings/file_dialog.h"
+#include "core/lists/file_dialog.h"
 
-#include "common/text_util.h"
+#include "base/text_util.h"
 
 namespace vlm {
 

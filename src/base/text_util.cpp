@@ -1,4 +1,4 @@
-#include "common/text_util.h"
+#include "base/text_util.h"
 
 #include <climits>
 

@@ -10,17 +10,6 @@
 
 namespace vlm {
 
-// The dialog flags the program uses (values of the platform's OFN_* constants).
-namespace ofn {
-inline constexpr unsigned kOverwritePrompt = 0x2;
-inline constexpr unsigned kHideReadOnly = 0x4;
-inline constexpr unsigned kAllowMultiSelect = 0x200;
-inline constexpr unsigned kPathMustExist = 0x800;
-inline constexpr unsigned kFileMustExist = 0x1000;
-inline constexpr unsigned kExplorer = 0x80000;
-inline constexpr unsigned kNoDereferenceLinks = 0x100000;
-inline constexpr unsigned kLongNames = 0x200000;
-}  // namespace ofn
 
 enum class FileDialogMode { Open, OpenMultiple, Save };
 

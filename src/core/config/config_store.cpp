@@ -1,11 +1,11 @@
-#include "shell/config_store.h"
+#include "core/config/config_store.h"
 
 #include <cstdlib>
 #include <numeric>
 #include <stdexcept>
 
-#include "common/text_util.h"
-#include "shell/text_table.h"
+#include "base/text_util.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 

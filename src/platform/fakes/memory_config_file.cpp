@@ -1,6 +1,6 @@
-#include "platform/memory_config_file.h"
+#include "platform/fakes/memory_config_file.h"
 
-#include "common/text_util.h"
+#include "base/text_util.h"
 
 namespace vlm {
 

@@ -1,9 +1,9 @@
-#include "shell/text_table.h"
+#include "core/config/text_table.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "common/errors.h"
+#include "base/errors.h"
 
 namespace vlm {
 
@@ -14,7 +14,7 @@ struct Entry {
 };
 
 const Entry kTable[] = {
-#include "shell/text_table_data.inc"
+#include "core/config/text_table_data.inc"
 };
 
 const Entry* find(int number) {
