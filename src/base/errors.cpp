@@ -18,17 +18,15 @@ std::vector<std::string>*& collecting() {
     static std::vector<std::string>* list = nullptr;
     return list;
 }
-constexpr size_t kErrorsShown = 10;
+ErrorJoiner& joinerSlot() {
+    static ErrorJoiner joiner;
+    return joiner;
+}
 
-// Each description on its own paragraph; a long run of failures is cut after the first ten.
-std::string joinErrors(const std::vector<std::string>& descriptions) {
+// Each description on its own paragraph.
+std::string joinAll(const std::vector<std::string>& descriptions) {
     std::string text;
-    for (size_t i = 0; i < descriptions.size() && i < kErrorsShown; ++i) {
-        if (i) text += "\r\n\r\n";
-        text += descriptions[i];
-    }
-    if (descriptions.size() > kErrorsShown)
-        text += "\r\n\r\n(" + std::to_string(descriptions.size() - kErrorsShown) + " more errors)";
+    for (const auto& d : descriptions) text += (text.empty() ? "" : "\r\n\r\n") + d;
     return text;
 }
 }  // namespace
@@ -36,6 +34,8 @@ std::string joinErrors(const std::vector<std::string>& descriptions) {
 ErrorHandler SetErrorHandler(ErrorHandler handler) { return std::exchange(handlerSlot(), std::move(handler)); }
 
 ErrorHandler SetDeferredErrorHandler(ErrorHandler handler) { return std::exchange(deferredSlot(), std::move(handler)); }
+
+ErrorJoiner SetErrorJoiner(ErrorJoiner joiner) { return std::exchange(joinerSlot(), std::move(joiner)); }
 
 void ReportError(const std::string& description) {
     if (auto* list = collecting()) {
@@ -55,7 +55,7 @@ ErrorCollector::~ErrorCollector() {
     if (!outermost_) return;
     collecting() = nullptr;
     if (collected_.empty()) return;
-    const std::string text = joinErrors(collected_);
+    const std::string text = joinerSlot() ? joinerSlot()(collected_) : joinAll(collected_);
     try {
         if (auto& deferred = deferredSlot())
             deferred(text);

@@ -54,4 +54,9 @@ private:
 // Installs the handler for the reports of ErrorCollector; returns the previous one.
 ErrorHandler SetDeferredErrorHandler(ErrorHandler handler);
 
+// Makes one report of the descriptions a collector gathered; without one they are joined
+// as paragraphs. Returns the previous one.
+using ErrorJoiner = std::function<std::string(const std::vector<std::string>& descriptions)>;
+ErrorJoiner SetErrorJoiner(ErrorJoiner joiner);
+
 }  // namespace vlm

@@ -162,4 +162,19 @@ std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view s) {
     return out;
 }
 
+std::string FormatText(std::string_view pattern, std::initializer_list<std::string> arguments) {
+    std::string out;
+    auto next = arguments.begin();
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 's' || pattern[i + 1] == 'd') &&
+            next != arguments.end()) {
+            out += *next++;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace vlm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ int LeadingInt(std::string_view s);
 std::optional<int> ParseWholeInt(std::string_view s);
 
 std::vector<std::string> Split(std::string_view s, char separator);
+
+// The pattern with its placeholders ("%s" and "%d" alike) replaced by the arguments in order;
+// placeholders without an argument stay as they are.
+std::string FormatText(std::string_view pattern, std::initializer_list<std::string> arguments);
 
 // Whether s is well-formed UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF).
 bool IsValidUtf8(std::string_view s);

@@ -13,6 +13,7 @@
 #include "platform/win32/win_data_protection.h"
 #include "platform/win32/win_file_dialogs.h"
 #include "platform/win32/win_file_store.h"
+#include "core/execution/error_report.h"
 #include "core/lists/item_list.h"
 #include "core/config/app_settings.h"
 #include "core/config/text_table.h"
@@ -49,10 +50,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     vlm::MessageBoxPrompter prompter;
     // Every error is shown in an information box and the program goes on.
     vlm::SetErrorHandler([&](const std::string& description) { prompter.Inform(description); });
+    // A task sequence's errors come as one report, a long run of them cut short.
+    vlm::SetErrorJoiner(&vlm::JoinErrorReport);
 
     vlm::SystemClock clock;
-    vlm::Win32System system(clock);
-    vlm::ProfileConfigFile config(vlm::ConfigFilePath(vlm::LoadText(109)));
+    vlm::Win32System system(clock, vlm::LoadText(vlm::Text::DryRunRefused));
+    vlm::ProfileConfigFile config(vlm::ConfigFilePath(vlm::LoadText(vlm::Text::IniExtension)),
+                                 vlm::LoadText(vlm::Text::ConfigWriteFailed));
     vlm::WinDataProtection protection;
     vlm::ProgramFlags flags;
     vlm::AppSettings settings = vlm::AppSettings::Defaults();

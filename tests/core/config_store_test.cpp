@@ -22,13 +22,13 @@ TEST(PadNumber, PadsKeepsAndSigns) {
 }
 
 TEST(TextTable, KnownTextsAndMissingNumbers) {
-    EXPECT_EQ(LoadText(103), "The timer is running. Do you want to exit?");
-    EXPECT_EQ(LoadText(324),
+    EXPECT_EQ(LoadText(Text::AskExitWhileRunning), "The timer is running. Do you want to exit?");
+    EXPECT_EQ(LoadText(Text::TaskTipLock),
               "Lock system\r\nRight click here to add lock picture\r\nPress Ctrl button and right click here to "
               "change the lock password");
-    EXPECT_EQ(LoadText(161), "System has run: ");
+    EXPECT_EQ(LoadText(Text::UptimeLabel), "System has run: ");
     ErrorRecorder recorder;
-    EXPECT_EQ(LoadText(99999), "");
+    EXPECT_EQ(LoadText(static_cast<Text>(99999)), "");
     ASSERT_EQ(recorder.errors.size(), 1u);
     EXPECT_NE(recorder.errors[0].find("99999"), std::string::npos);
 }

@@ -11,12 +11,12 @@ namespace {
 using namespace std::string_literals;
 
 TEST(FileDialog, FilterTextsBecomePairs) {
-    auto pictures = ParseFilterText(LoadText(116));
+    auto pictures = ParseFilterText(LoadText(Text::ImageFileFilter));
     ASSERT_EQ(pictures.size(), 8u);
     EXPECT_EQ(pictures[0].description, "Support image files(*.bmp;*.cur;*.dib;*.emf;*.gif;*.ico;*.jpg;*.wmf)");
     EXPECT_EQ(pictures[0].patterns, "*.bmp;*.cur;*.dib;*.emf;*.gif;*.ico;*.jpg;*.wmf");
     EXPECT_EQ(pictures[7], (FileFilter{"All files(*.*)", "*.*"}));
-    EXPECT_EQ(ParseFilterText(LoadText(115)), (std::vector<FileFilter>{{"All Files(*.*)", "*.*"}}));
+    EXPECT_EQ(ParseFilterText(LoadText(Text::AllFilesFilter)), (std::vector<FileFilter>{{"All Files(*.*)", "*.*"}}));
     // A description left without patterns is no filter.
     EXPECT_EQ(ParseFilterText("Text|*.txt|Orphan"), (std::vector<FileFilter>{{"Text", "*.txt"}}));
 }
@@ -64,7 +64,7 @@ TEST(FileDialog, ShowsTheRequestAndReturnsThePaths) {
     ScriptedFileDialogs dialogs;
     dialogs.answers = {"C:\\Pics\0a.bmp\0b.gif\0\0"s, std::nullopt};
 
-    FileDialogResult r = ShowFileDialog(dialogs, 77, FileDialogMode::OpenMultiple, LoadText(116), false);
+    FileDialogResult r = ShowFileDialog(dialogs, 77, FileDialogMode::OpenMultiple, LoadText(Text::ImageFileFilter), false);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.paths, (std::vector<std::string>{"C:\\Pics\\a.bmp", "C:\\Pics\\b.gif"}));
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -73,7 +73,7 @@ TEST(FileDialog, ShowsTheRequestAndReturnsThePaths) {
     EXPECT_EQ(dialogs.shown[0].filters.size(), 8u);
     EXPECT_EQ(dialogs.shown[0].flags, 2628100u + 1048576u);
 
-    FileDialogResult cancelled = ShowFileDialog(dialogs, 77, FileDialogMode::Save, LoadText(115), true);
+    FileDialogResult cancelled = ShowFileDialog(dialogs, 77, FileDialogMode::Save, LoadText(Text::AllFilesFilter), true);
     EXPECT_FALSE(cancelled.ok);
     EXPECT_TRUE(cancelled.paths.empty());
     EXPECT_TRUE(dialogs.shown[1].save);

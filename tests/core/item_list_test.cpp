@@ -157,7 +157,7 @@ TEST_F(ItemListTest, SaveAsksBeforeRewritingAReadOnlyFileAndKeepsItsAttributes) 
         EXPECT_EQ(files.Attributes(path), c.after) << c.name;
         ASSERT_EQ(prompter.asked.size(), c.answer ? 1u : 0u) << c.name;
         if (c.answer) {
-            EXPECT_EQ(prompter.asked[0].text, LoadText(113) + path);
+            EXPECT_EQ(prompter.asked[0].text, LoadText(Text::AskSaveReadOnlyList) + path);
             EXPECT_EQ(prompter.asked[0].icon, PromptIcon::Information);
             EXPECT_EQ(prompter.asked[0].buttons, PromptButtons::YesNo);
         }
@@ -179,7 +179,7 @@ TEST_F(ItemListTest, AFailedSaveIsReportedAndTheFileStaysReadOnly) {
 TEST_F(ItemListTest, ExportRefusesAnEmptyListAndReplacesAnExistingFile) {
     ExportList(s, ItemList{}, 5, true);
     ASSERT_EQ(prompter.asked.size(), 1u);
-    EXPECT_EQ(prompter.asked[0].text, LoadText(121));
+    EXPECT_EQ(prompter.asked[0].text, LoadText(Text::NothingToExport));
     EXPECT_EQ(prompter.asked[0].buttons, PromptButtons::Ok);
     EXPECT_TRUE(dialogs.shown.empty());
 
@@ -192,7 +192,7 @@ TEST_F(ItemListTest, ExportRefusesAnEmptyListAndReplacesAnExistingFile) {
     ExportList(s, list, 5, false);
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_TRUE(dialogs.shown[1].save);
-    EXPECT_EQ(dialogs.shown[1].filters, ParseFilterText(LoadText(115)));
+    EXPECT_EQ(dialogs.shown[1].filters, ParseFilterText(LoadText(Text::AllFilesFilter)));
     EXPECT_EQ(dialogs.shown[1].flags, FileDialogFlags(FileDialogMode::Save, false));
     EXPECT_TRUE(helpers.operations.empty());  // replaced by the write, not deleted first
     EXPECT_EQ(files.Content("D:\\out.txt"), "1a.exe\r\n0b.exe\r\n");
@@ -302,13 +302,13 @@ TEST_F(ItemListTest, StoringGoesToTheEntryOrToTheFilesAndTheConfiguration) {
     StoreList(s, ListKind::LockPictures, pictures, 7);
     EXPECT_EQ(files.Content("C:\\App\\lp.txt"), "1C:\\p.jpg\r\n");
     EXPECT_EQ(ReadPictureInterval(config), 7);
-    EXPECT_EQ(config.ReadConfigText(LoadText(402), "ComboBox", ""), "7");
+    EXPECT_EQ(config.ReadConfigText(LoadText(Text::LockPictureSection), "ComboBox", ""), "7");
 }
 
 TEST(PictureInterval, OutOfRangeStoredPositionsReadAsTheFirst) {
     MemoryConfigFile config;
     for (auto [stored, position] : {std::pair{"59", 59}, {"60", 0}, {"-1", 0}, {"abc", 0}}) {
-        config.WriteConfigValue(LoadText(402), "ComboBox", stored);
+        config.WriteConfigValue(LoadText(Text::LockPictureSection), "ComboBox", stored);
         EXPECT_EQ(ReadPictureInterval(config), position) << stored;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/config/text_table.h"
+
 #include "core/test_support.h"
 #include "platform/win32/system_clock.h"
 #include "platform/win32/win32_system.h"
@@ -42,7 +44,7 @@ private:
 
 struct Rig {
     SystemClock clock;
-    Win32System system{clock};
+    Win32System system{clock, LoadText(Text::DryRunRefused)};
     Host host;
     ScriptedPrompter prompter;
     ProgramFlags flags;
@@ -178,7 +180,7 @@ TEST(ExecutorWin32, ADryRunWhoseLogCannotBeWrittenRefusesEveryActionAndSaysSoOnc
             EXPECT_TRUE(rig.system.SetLocalTime(LocalTime{2026, 12, 24, 18, 30, 5}));
         }
         ASSERT_EQ(errors.errors.size(), 1u) << value.size();
-        EXPECT_EQ(errors.errors[0].rfind("Dry run: nothing is performed while the log cannot be written. " + value, 0),
+        EXPECT_EQ(errors.errors[0].rfind(LoadText(Text::DryRunRefused) + " " + value, 0),
                   0u)
             << errors.errors[0];
     }

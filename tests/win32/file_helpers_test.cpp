@@ -198,7 +198,7 @@ TEST_F(WinFileStoreTest, AConfirmedSaveOfAReadOnlyListKeepsItReadOnly) {
     EXPECT_EQ(test::ReadWholeFile(path), "1new.exe\r\n0other.exe\r\n");
     EXPECT_EQ(AttributesOf(path), DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE});
     ASSERT_EQ(prompter.asked.size(), 1u);
-    EXPECT_EQ(prompter.asked[0].text, LoadText(113) + path);
+    EXPECT_EQ(prompter.asked[0].text, LoadText(Text::AskSaveReadOnlyList) + path);
 
     prompter.answers = {PromptAnswer::No};
     SaveListFile(s, ItemList{}, "cp.txt");
@@ -358,7 +358,7 @@ TEST_F(FileOperationTest, TheRealDialogsReturnWhatTheUserChose) {
     test::WriteWholeFile(folder + "a.txt", "A");
     test::WriteWholeFile(folder + "b.txt", "B");
     WinFileDialogs dialogs;
-    const std::string filter = LoadText(115);
+    const std::string filter = LoadText(Text::AllFilesFilter);
 
     {
         DialogScript script({[&](HWND d) { DialogScript::Enter(d, folder + "a.txt"); }});

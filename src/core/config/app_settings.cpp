@@ -4,6 +4,7 @@
 
 #include "base/text_util.h"
 #include "core/config/config_store.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 
@@ -27,7 +28,7 @@ std::string ProtectForStorage(DataProtection& protection, const std::string& pla
     if (plain.empty()) return {};
     auto blob = protection.Protect(plain);
     // Never fall back to storing the secret in clear.
-    if (!blob) throw std::runtime_error("The log-on password could not be protected; it was not saved.");
+    if (!blob) throw std::runtime_error(LoadText(Text::LogonPasswordNotProtected));
     return Base64Encode(*blob);
 }
 

@@ -43,22 +43,31 @@ ConfigKeyDef packedKey(ConfigKey id, std::string section, std::string key, std::
 
 std::vector<ConfigKeyDef> buildTable() {
     using K = ConfigKey;
-    const std::string note = LoadText(138), main = LoadText(620), settings = LoadText(297);
-    const std::string checkBox = LoadText(124), comboBox = LoadText(125), textBox = LoadText(126);
-    const std::string floating = LoadText(662);
-    const std::string general = "Multi-Running(general)", advanced = "Multi-Running(advanced)";
-    const std::string memory = "Monitor memory", cpu = "Monitor CPU", network = "Monitor network",
-                      program = "Monitor program", reminder = "Reminder";
-    const std::string timeSync = LoadText(181);
+    const std::string note = LoadText(Text::NoteName), main = LoadText(Text::MainSection), settings = LoadText(Text::SettingsSection);
+    const std::string checkBox = LoadText(Text::KeyCheckBox), comboBox = LoadText(Text::KeyComboBox), textBox = LoadText(Text::KeyTextBox);
+    const std::string floating = LoadText(Text::FloatingWindowSection);
+    // Dialog sections are named after the dialog's title, the schedule kind's name.
+    const std::string general = LoadText(Text::ScheduleGeneral), advanced = LoadText(Text::ScheduleAdvanced);
+    const std::string memory = LoadText(Text::ScheduleMemory), cpu = LoadText(Text::ScheduleCpu),
+                      network = LoadText(Text::ScheduleNetwork), program = LoadText(Text::ScheduleProgram),
+                      reminder = LoadText(Text::ReminderSection);
+    // The floating window's keys are the captions of its menu entries, the colours' without
+    // their trailing dots.
+    auto menuKey = [](Text caption) {
+        std::string key = LoadText(caption);
+        while (!key.empty() && key.back() == '.') key.pop_back();
+        return key;
+    };
+    const std::string timeSync = LoadText(Text::TaskNameTimeSync);
 
     std::vector<int> hotkeyDefaults;
     for (int i = 0; i < 13; ++i) hotkeyDefaults.push_back(65 + i);  // modifiers 000, keys A-M
 
     std::vector<ConfigKeyDef> t = {
-        textKey(K::Note, note, note, LoadText(136)),
+        textKey(K::Note, note, note, LoadText(Text::NoteText)),
         // The centred default position depends on the screen; callers pass it.
-        intKey(K::MainLeft, main, LoadText(1272), 0),
-        intKey(K::MainTop, main, LoadText(1270), 0),
+        intKey(K::MainLeft, main, LoadText(Text::KeyLeft), 0),
+        intKey(K::MainTop, main, LoadText(Text::KeyTop), 0),
         packedKey(K::MainComboBox, main, comboBox, repeat(11, 2), {0, 0, 0, 59, 0, 0, 59, 0, 0, 0, 0}),
         packedKey(K::MainCheckBox, main, checkBox, repeat(12, 1), repeat(12, 0)),
         packedKey(K::SettingsCheckBox, settings, checkBox, repeat(23, 1),
@@ -67,48 +76,48 @@ std::vector<ConfigKeyDef> buildTable() {
         textKey(K::SettingsTextBox1, settings, textBox + "1"),
         textKey(K::SettingsTextBox2, settings, textBox + "2"),
         packedKey(K::SettingsComboBox, settings, comboBox, repeat(4, 3), {58, 0, 0, 0}),
-        packedKey(K::SettingsScrollbar, settings, LoadText(127), repeat(2, 3), {255, 255}),
+        packedKey(K::SettingsScrollbar, settings, LoadText(Text::KeyHorizontalScrollbar), repeat(2, 3), {255, 255}),
         // Each entry: three modifier digits and a three-digit key code, 000 and 065 + i.
-        packedKey(K::SettingsHotkey, settings, LoadText(988), repeat(13, 6), hotkeyDefaults),
-        textKey(K::AutoLogonUsername, settings, LoadText(744)),
-        textKey(K::AutoLogonPassword, settings, LoadText(745)),
+        packedKey(K::SettingsHotkey, settings, LoadText(Text::KeyHotkey), repeat(13, 6), hotkeyDefaults),
+        textKey(K::AutoLogonUsername, settings, LoadText(Text::KeyAutoLogonUsername)),
+        textKey(K::AutoLogonPassword, settings, LoadText(Text::KeyAutoLogonPassword)),
 
-        intKey(K::FloatLeft, floating, LoadText(1272), 0),
-        intKey(K::FloatTop, floating, LoadText(1270), 0),
-        intKey(K::FloatWidth, floating, LoadText(631), 600),
-        intKey(K::FloatHeight, floating, LoadText(632), 600),
-        intKey(K::FloatEnabled, floating, "Enable floating window", 1),
-        intKey(K::FloatOnTop, floating, "Always on top", 1),
-        intKey(K::FloatAutoHide, floating, "Auto-Hide", 0),
-        intKey(K::FloatFlash, floating, "Flash during Auto-Hide", 0),
-        intKey(K::FloatHidePosition, floating, "Position of Auto-Hide", 0),
-        intKey(K::FloatHideWhenPointed, floating, "Hide when cursor point to", 0),
-        intKey(K::FloatNoBorder, floating, "No border frame", 0),
+        intKey(K::FloatLeft, floating, LoadText(Text::KeyLeft), 0),
+        intKey(K::FloatTop, floating, LoadText(Text::KeyTop), 0),
+        intKey(K::FloatWidth, floating, LoadText(Text::KeyWidth), 600),
+        intKey(K::FloatHeight, floating, LoadText(Text::KeyHeight), 600),
+        intKey(K::FloatEnabled, floating, menuKey(Text::MenuEnableFloating), 1),
+        intKey(K::FloatOnTop, floating, menuKey(Text::MenuAlwaysOnTop), 1),
+        intKey(K::FloatAutoHide, floating, menuKey(Text::MenuAutoHide), 0),
+        intKey(K::FloatFlash, floating, menuKey(Text::MenuFlashDuringAutoHide), 0),
+        intKey(K::FloatHidePosition, floating, menuKey(Text::MenuAutoHidePosition), 0),
+        intKey(K::FloatHideWhenPointed, floating, menuKey(Text::MenuHideWhenPointed), 0),
+        intKey(K::FloatNoBorder, floating, menuKey(Text::MenuNoBorder), 0),
         // The two background colours default to the main window's; callers pass it.
-        intKey(K::FloatFrameColor, floating, "Frame color", 0),
-        intKey(K::FloatBackColor, floating, "Background color", 0),
-        intKey(K::FloatFontColor, floating, "Font color", 0),
-        textKey(K::FloatPicture, floating, LoadText(633)),
-        intKey(K::FloatMode, floating, LoadText(634), 0),
+        intKey(K::FloatFrameColor, floating, menuKey(Text::MenuFrameColor), 0),
+        intKey(K::FloatBackColor, floating, menuKey(Text::MenuBackgroundColor), 0),
+        intKey(K::FloatFontColor, floating, menuKey(Text::MenuFontColor), 0),
+        textKey(K::FloatPicture, floating, LoadText(Text::KeyBackgroundPicture)),
+        intKey(K::FloatMode, floating, LoadText(Text::KeyMode), 0),
 
         packedKey(K::GeneralCheckBox, general, checkBox, repeat(94, 1), repeat(94, 0)),
         // Year field of four characters, then six two-digit list positions; the default is
         // built from the current date and time by the editor.
         packedKey(K::AdvancedComboBox, advanced, comboBox, {4, 2, 2, 2, 2, 2, 2}, repeat(7, 0)),
         packedKey(K::MemoryComboBox, memory, comboBox, repeat(4, 2), {0, 0, 59, 0}),
-        textKey(K::MemoryHistory0, LoadText(487), "0", "0"),
+        textKey(K::MemoryHistory0, LoadText(Text::MemoryHistorySection), "0", "0"),
         packedKey(K::CpuComboBox, cpu, comboBox, repeat(5, 3), {0, 0, 59, 0, 0}),
         packedKey(K::NetworkComboBox, network, comboBox, repeat(5, 2), {0, 0, 59, 0, 0}),
-        textKey(K::NetworkHistory0, LoadText(488), "0", "0"),
+        textKey(K::NetworkHistory0, LoadText(Text::NetworkHistorySection), "0", "0"),
         textKey(K::ProgramTextBox, program, textBox),
         packedKey(K::ProgramComboBox, program, comboBox, repeat(4, 2), {0, 0, 59, 0}),
-        intKey(K::LockPictureComboBox, LoadText(402), comboBox, 0),
+        intKey(K::LockPictureComboBox, LoadText(Text::LockPictureSection), comboBox, 0),
         packedKey(K::ReminderCheckBox, reminder, checkBox, repeat(3, 1), {1, 0, 0}),
         textKey(K::ReminderText, reminder, textBox + "1"),
         textKey(K::ReminderSound, reminder, textBox + "2"),
         intKey(K::ReminderComboBox, reminder, comboBox, 0),
-        textKey(K::TimeServerAddress, timeSync, LoadText(1360), kDefaultTimeServer),
-        intKey(K::TimeServerIndex, timeSync, LoadText(1361), 0),
+        textKey(K::TimeServerAddress, timeSync, LoadText(Text::KeyServerAddress), kDefaultTimeServer),
+        intKey(K::TimeServerIndex, timeSync, LoadText(Text::KeyServerIndex), 0),
     };
     for (size_t i = 0; i < t.size(); ++i)
         if (static_cast<size_t>(t[i].id) != i) throw std::logic_error("configuration key table out of order");
@@ -235,6 +244,6 @@ std::string SplitLines(const std::string& stored) {
     return out;
 }
 
-void WriteNote(ConfigFile& cfg) { WriteText(cfg, ConfigKey::Note, LoadText(136)); }
+void WriteNote(ConfigFile& cfg) { WriteText(cfg, ConfigKey::Note, LoadText(Text::NoteText)); }
 
 }  // namespace vlm

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base/errors.h"
+#include "base/text_util.h"
 
 namespace vlm {
 
@@ -13,23 +14,27 @@ struct Entry {
     const char* text;
 };
 
-const Entry kTable[] = {
+constexpr Entry kTable[] = {
+#define VLM_TEXT(number, name, text) {number, text},
 #include "core/config/text_table_data.inc"
+#undef VLM_TEXT
 };
 
-const Entry* find(int number) {
-    auto it = std::lower_bound(std::begin(kTable), std::end(kTable), number,
-                               [](const Entry& e, int n) { return e.number < n; });
-    return it != std::end(kTable) && it->number == number ? it : nullptr;
+constexpr bool sorted() {
+    for (size_t i = 1; i < std::size(kTable); ++i)
+        if (kTable[i - 1].number >= kTable[i].number) return false;
+    return true;
 }
+static_assert(sorted(), "the text table must be sorted by number, without duplicates");
 }  // namespace
 
-std::string LoadText(int number) {
-    if (const Entry* e = find(number)) return e->text;
-    ReportError("Text " + std::to_string(number) + " is missing from the text table.");
+std::string LoadText(Text id) {
+    const int number = static_cast<int>(id);
+    auto it = std::lower_bound(std::begin(kTable), std::end(kTable), number,
+                               [](const Entry& e, int n) { return e.number < n; });
+    if (it != std::end(kTable) && it->number == number) return it->text;
+    ReportError(FormatText(LoadText(Text::TextMissing), {std::to_string(number)}));
     return {};
 }
-
-bool HasText(int number) { return find(number) != nullptr; }
 
 }  // namespace vlm

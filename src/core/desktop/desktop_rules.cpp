@@ -9,7 +9,7 @@ std::optional<Hotkey> DecodeHotkey(const std::string& entry) {
     if (entry.size() != 6) return std::nullopt;
     const std::string modifiers = entry.substr(0, 3);
     bool known = false;
-    for (int n = 820; n <= 826; ++n) known = known || modifiers == LoadText(n);
+    for (int n = 0; n < 7; ++n) known = known || modifiers == LoadText(Text::ModifiersCtrl + n);
     if (!known) return std::nullopt;  // "000" and anything the settings never write
     const std::string code = entry.substr(3);
     if (code.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
@@ -26,9 +26,9 @@ HotkeyAction ActionForHotkey(int id) {
 
 std::string HotkeyName(const Hotkey& key) {
     std::string name;
-    if (key.ctrl) name += "Ctrl+";
-    if (key.alt) name += "Alt+";
-    if (key.shift) name += "Shift+";
+    if (key.ctrl) name += LoadText(Text::KeyNameCtrl);
+    if (key.alt) name += LoadText(Text::KeyNameAlt);
+    if (key.shift) name += LoadText(Text::KeyNameShift);
     const int vk = key.virtualKey;
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
         name += static_cast<char>(vk);
@@ -59,7 +59,7 @@ std::string HotkeyRefusals::Message(const std::vector<std::optional<Hotkey>>& re
         told_[id] = *key;
         names += (names.empty() ? "" : ", ") + HotkeyName(*key);
     }
-    return names.empty() ? std::string() : LoadText(1390) + names;
+    return names.empty() ? std::string() : LoadText(Text::HotkeysTaken) + names;
 }
 
 std::string TrayTip(const std::string& text) {
@@ -72,7 +72,7 @@ std::string TrayTip(const std::string& text) {
 }
 
 std::string RunningTrayTip(const std::string& title, const std::string& timeLeftLine) {
-    return TrayTip(title + LoadText(118) + timeLeftLine);
+    return TrayTip(title + LoadText(Text::ListSeparator) + timeLeftLine);
 }
 
 TrayTick DecideTrayTick(bool floatingEnabled, bool trafficLightMode, bool trayIcon, bool trayAnimation, int second,
@@ -87,7 +87,7 @@ TrayTick DecideTrayTick(bool floatingEnabled, bool trafficLightMode, bool trayIc
 
 std::string UptimeLine(std::uint32_t tickCount) {
     const std::uint32_t t = tickCount / 1000;
-    return LoadText(161) + std::to_string(t / 3600) + ":" + std::to_string(t / 60 % 60) + ":" + std::to_string(t % 60);
+    return LoadText(Text::UptimeLabel) + std::to_string(t / 3600) + ":" + std::to_string(t / 60 % 60) + ":" + std::to_string(t % 60);
 }
 
 Rect AutoHidePosition(Rect w, int px, int py, ScreenEdge edge, int sw, int sh) {

@@ -9,9 +9,9 @@ namespace {
 
 using T = MonitorControlType;
 
-MonitorControl label(std::string caption, bool namesLeft = false) {
+MonitorControl label(Text caption, bool namesLeft = false) {
     MonitorControl c;
-    c.caption = std::move(caption);
+    c.caption = LoadText(caption);
     c.namesLeft = namesLeft;
     return c;
 }
@@ -44,11 +44,11 @@ MonitorControl textBox() {
     return c;
 }
 
-MonitorControl comparison(int index) { return list(index, {"More than", "Less than"}); }
+MonitorControl comparison(int index) { return list(index, {LoadText(Text::MoreThan), LoadText(Text::LessThan)}); }
 
 // "Co(0) &hours Co(1) &minutes Co(2) &seconds", each list up to its kind's last position.
 void appendSpan(MonitorLine& line, ScheduleKind kind) {
-    const char* units[3] = {"&hours", "&minutes", "&seconds"};
+    const Text units[3] = {Text::UnitHoursAccess, Text::UnitMinutesAccess, Text::UnitSecondsAccess};
     for (int i = 0; i < 3; ++i) {
         line.push_back(numbers(i, MonitorSettings::ListMax(kind, static_cast<size_t>(i))));
         line.push_back(label(units[i], true));
@@ -64,31 +64,31 @@ MonitorForm MonitorFormFor(ScheduleKind kind) {
     switch (kind) {
         case ScheduleKind::MonitorCpu:
             f.name = "FrmCPUjc";
-            first = {label("Start tasks when detecting CPU Usag&e"), comparison(3)};
-            second = {numbers(4, MonitorSettings::ListMax(kind, 4)), label("&% for", true)};
+            first = {label(Text::WatchCpu), comparison(3)};
+            second = {numbers(4, MonitorSettings::ListMax(kind, 4)), label(Text::PercentFor, true)};
             break;
         case ScheduleKind::MonitorNetwork:
             f.name = "FrmWljc";
-            first = {label("Start tasks when detectin&g"), list(3, {"Download", "Upload"}), comparison(4)};
-            second = {numberBox(5), label("&KB/s for", true)};
+            first = {label(Text::WatchNetwork), list(3, {LoadText(Text::Download), LoadText(Text::Upload)}), comparison(4)};
+            second = {numberBox(5), label(Text::KbPerSecondFor, true)};
             break;
         case ScheduleKind::MonitorProgram:
             f.name = "FrmCxjc";
-            first = {label("Start tasks when detecting the specified prog&ram"), list(3, {"Running", "Closing"})};
-            second = {label("for")};
+            first = {label(Text::WatchProgram), list(3, {LoadText(Text::Running), LoadText(Text::Closing)})};
+            second = {label(Text::ForWord)};
             f.programTools = true;
             break;
         default:
             kind = ScheduleKind::MonitorMemory;
             f.caption = ScheduleName(kind);
             f.name = "FrmNcjc";
-            first = {label("Start tasks when detecting the available physical memor&y"), comparison(3)};
-            second = {numberBox(4), label("&KB for", true)};
+            first = {label(Text::WatchMemory), comparison(3)};
+            second = {numberBox(4), label(Text::KbFor, true)};
             break;
     }
     appendSpan(second, kind);
     f.lines = {first, second};
-    if (f.programTools) f.lines.push_back({label("The program to be monitor&ed"), textBox()});
+    if (f.programTools) f.lines.push_back({label(Text::ProgramToMonitor), textBox()});
     return f;
 }
 
@@ -112,7 +112,7 @@ void MonitorDialogModel::NumberBoxLeft() {
 
 void MonitorDialogModel::Store() { StoreMonitorSettings(cfg_, prompter_, state_); }
 
-std::string MonitorDialogModel::CaptureCaption() const { return LoadText(capturing_ ? 416 : 432); }
+std::string MonitorDialogModel::CaptureCaption() const { return LoadText(capturing_ ? Text::StopCaptureCaption : Text::StartCaptureCaption); }
 
 bool MonitorDialogModel::CaptureTick(WindowHandle own, bool ownWindowOpen) {
     if (ownWindowOpen) return false;
@@ -122,7 +122,7 @@ bool MonitorDialogModel::CaptureTick(WindowHandle own, bool ownWindowOpen) {
     return true;
 }
 
-void MonitorDialogModel::Help() { prompter_.Inform(LoadText(101)); }
+void MonitorDialogModel::Help() { prompter_.Inform(LoadText(Text::ProgramCaptureHelp)); }
 
 void MonitorDialogModel::ProcessesPicked(const std::vector<std::string>& names) {
     if (!names.empty()) state_.programName = names.front();

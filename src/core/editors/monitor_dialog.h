@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config/text_table.h"
 #include "core/editors/monitor_settings.h"
 #include "core/editors/process_picker.h"
 #include "platform/config_file.h"
@@ -43,11 +44,11 @@ struct MonitorForm {
 MonitorForm MonitorFormFor(ScheduleKind kind);
 
 // Captions of the buttons every monitor dialog has, cb(0)-cb(2), and their tooltip texts.
-inline constexpr const char* kMonitorButtonCaptions[3] = {"&Ok", "&Apply", "&Cancel"};
-inline constexpr int kMonitorButtonTips[3] = {440, 441, 442};
+inline constexpr Text kMonitorButtonCaptions[3] = {Text::ButtonOk, Text::ButtonApply, Text::ButtonCancelDialog};
+inline constexpr Text kMonitorButtonTips[3] = {Text::TipOk, Text::TipApply, Text::TipCancel};
 // FrmCxjc's Help and Add process, cb(4) and cb(5); cb(3) reads CaptureCaption().
-inline constexpr const char* kMonitorHelpCaption = "&Help";
-inline constexpr const char* kMonitorAddProcessCaption = "A&dd process...";
+inline constexpr Text kMonitorHelpCaption = Text::ButtonHelpDialog;
+inline constexpr Text kMonitorAddProcessCaption = Text::ButtonAddProcess;
 // The capture timer ti.
 inline constexpr unsigned kCaptureIntervalMs = 100;
 

@@ -38,7 +38,7 @@ bool CheckNumberBox(NumberBox& box, Prompter& prompter) {
     std::optional<int> value = digitsOnly && text.size() <= 10 ? ParseWholeInt(text) : std::nullopt;
     if (!value) {
         box.text = "0";
-        prompter.Inform(LoadText(137));
+        prompter.Inform(LoadText(Text::EnterIntegerUpToMax));
         return false;
     }
     box.text = text;
@@ -100,7 +100,7 @@ namespace {
 // A threshold that is not a whole number counts as 0; the error is reported and Start goes on.
 long long thresholdOf(const std::string& text) {
     if (auto v = ParseWholeInt(text)) return *v;
-    ReportError("Type mismatch: the threshold \"" + text + "\" is not a whole number.");
+    ReportError(FormatText(LoadText(Text::ThresholdNotNumber), {text}));
     return 0;
 }
 }  // namespace

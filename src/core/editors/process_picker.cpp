@@ -7,15 +7,15 @@
 
 namespace vlm {
 
-std::string ProcessPicker::ListLabel() const { return LoadText(720 - static_cast<int>(target_)); }
+std::string ProcessPicker::ListLabel() const { return LoadText(target_ == ProcessPickerTarget::ProgramMonitor ? Text::ProcessListSingle : Text::ProcessListMultiple); }
 
 std::optional<int> ProcessPicker::ShortListHeightTwips() const {
     if (!ShowsWarning()) return std::nullopt;
     return 3570;
 }
 
-const char* ProcessPicker::Warning() {
-    return "Warning: Use this method will close program forcibly and will not remind you to save the changes.";
+std::string ProcessPicker::Warning() {
+    return LoadText(Text::ForceCloseWarning);
 }
 
 const std::vector<std::string>& ProcessPicker::Refresh() {

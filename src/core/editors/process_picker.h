@@ -25,7 +25,7 @@ public:
     // is shortened to this height so that the warning below it is seen.
     bool ShowsWarning() const { return target_ == ProcessPickerTarget::CloseProgramList; }
     std::optional<int> ShortListHeightTwips() const;
-    static const char* Warning();
+    static std::string Warning();
 
     // "&Refresh": the executable names of the running processes, in the system's order.
     const std::vector<std::string>& Refresh();

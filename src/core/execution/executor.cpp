@@ -7,16 +7,6 @@
 namespace vlm {
 
 namespace {
-constexpr char kNoLockPassword[] =
-    "You didn't set the password, so you can not lock the system! Do you want to set passsword now?";
-constexpr char kNoProgramAdded[] = "You didn't add the program you want to close. Do you want to add now?";
-constexpr char kNoProgramTicked[] = "You didn't select the program you want to close. Do you want to select now?";
-constexpr char kNoFileAdded[] = "You didn't add the file you want to open. Do you want to add now?";
-constexpr char kNoFileTicked[] = "You didn't select the file you want to open. Do you want to select now?";
-constexpr char kNoMessageText[] = "You didn't add any message text! Do you want to add now?";
-constexpr char kNoAudioFile[] =
-    "You selected \"play sound\" check box in the reminder window, but you didn't add audio file! Do you "
-    "want to add now?";
 
 constexpr int kVkShift = 0x10, kVkControl = 0x11, kVkMenu = 0x12;
 
@@ -126,26 +116,26 @@ bool Executor::askAndOpen(const std::string& question, PromptIcon icon, const st
 
 bool Executor::checkLock() {
     if (sources_.LockPasswordSet()) return true;
-    return askAndOpen(kNoLockPassword, PromptIcon::Information, [&] { host_.OpenSetPassword(); });
+    return askAndOpen(LoadText(Text::AskSetLockPassword), PromptIcon::Information, [&] { host_.OpenSetPassword(); });
 }
 
 bool Executor::checkList(ExecutorList list) {
     const bool programs = list == ExecutorList::ClosePrograms;
     const ExecutorListContent content = sources_.LoadList(list);
     if (content.itemCount > 0 && !content.ticked.empty()) return true;
-    const char* question = content.itemCount == 0 ? (programs ? kNoProgramAdded : kNoFileAdded)
-                                                  : (programs ? kNoProgramTicked : kNoFileTicked);
-    return askAndOpen(question, PromptIcon::Information, [&] { host_.OpenListEditor(list); });
+    const Text question = content.itemCount == 0 ? (programs ? Text::AskAddProgram : Text::AskAddFile)
+                                                 : (programs ? Text::AskSelectProgram : Text::AskSelectFile);
+    return askAndOpen(LoadText(question), PromptIcon::Information, [&] { host_.OpenListEditor(list); });
 }
 
 bool Executor::checkReminder() {
-    const char* question = nullptr;
+    std::optional<Text> question;
     if (Trim(sources_.ReminderText()).empty())
-        question = kNoMessageText;
+        question = Text::AskAddMessage;
     else if (sources_.ReminderPlaysSound() && Trim(sources_.ReminderSoundFile()).empty())
-        question = kNoAudioFile;
+        question = Text::AskAddAudioFile;
     if (!question) return true;
-    return askAndOpen(question, PromptIcon::Question, [&] { host_.OpenReminderSetup(); });
+    return askAndOpen(LoadText(*question), PromptIcon::Question, [&] { host_.OpenReminderSetup(); });
 }
 
 bool Executor::CheckKind(TaskKind kind) {
@@ -160,7 +150,7 @@ bool Executor::CheckKind(TaskKind kind) {
 
 bool Executor::CheckSelection(const TaskSelection& selection) {
     if (!selection.Any()) {
-        prompter_.Inform(LoadText(119));
+        prompter_.Inform(LoadText(Text::NoTaskSelected));
         return false;
     }
     for (TaskKind k : {TaskKind::Lock, TaskKind::CloseProgram, TaskKind::OpenFile, TaskKind::Reminder})

@@ -63,10 +63,8 @@ std::string quotedExcerpt(std::string_view line) {
 // One message for all the unreadable lines of one source.
 void reportUnreadable(const std::string& source, const UnreadableLines& unreadable) {
     if (unreadable.count == 0) return;
-    const bool one = unreadable.count == 1;
-    ReportError("Type mismatch in " + source + ": " + std::to_string(unreadable.count) +
-                (one ? " line does" : " lines do") + " not begin with the check mark 0 or 1 and " +
-                (one ? "was" : "were") + " loaded unchecked. The first of them: " + quotedExcerpt(unreadable.first));
+    const Text text = unreadable.count == 1 ? Text::ListLinesUnreadableOne : Text::ListLinesUnreadable;
+    ReportError(FormatText(LoadText(text), {source, std::to_string(unreadable.count), quotedExcerpt(unreadable.first)}));
 }
 
 void reportFileError(const std::string& path, const FileStatus& status) {
@@ -84,10 +82,10 @@ std::vector<std::string> ItemList::CheckedTexts() const {
 
 std::string ListFileName(ListKind kind) {
     switch (kind) {
-        case ListKind::ClosePrograms: return "cp.txt";
-        case ListKind::OpenFiles: return "of.txt";
-        case ListKind::LockPictures: return "lp.txt";
-        case ListKind::BackgroundMusic: return "bs.txt";
+        case ListKind::ClosePrograms: return LoadText(Text::ListFileClosePrograms);
+        case ListKind::OpenFiles: return LoadText(Text::ListFileOpenFiles);
+        case ListKind::LockPictures: return LoadText(Text::ListFileLockPictures);
+        case ListKind::BackgroundMusic: return LoadText(Text::ListFileBackgroundMusic);
     }
     return {};
 }
@@ -133,7 +131,7 @@ void SaveListFile(ListServices& s, const ItemList& list, const std::string& file
     FileAttributes noted = kAttrNormal;
     if (auto attributes = s.files.Attributes(full)) {
         noted = *attributes;
-        if ((noted & kAttrReadOnly) && !s.prompter.AskYesNo(LoadText(113) + full)) return;
+        if ((noted & kAttrReadOnly) && !s.prompter.AskYesNo(LoadText(Text::AskSaveReadOnlyList) + full)) return;
         reportFileError(full, s.files.SetAttributes(full, kAttrNormal));
     }
     reportFileError(full, s.files.Write(full, FormatListFile(list)));
@@ -142,10 +140,10 @@ void SaveListFile(ListServices& s, const ItemList& list, const std::string& file
 
 void ExportList(ListServices& s, const ItemList& list, WindowHandle owner, bool resolveShortcuts) {
     if (list.empty()) {
-        s.prompter.Inform(LoadText(121));
+        s.prompter.Inform(LoadText(Text::NothingToExport));
         return;
     }
-    FileDialogResult chosen = ShowFileDialog(s.dialogs, owner, FileDialogMode::Save, LoadText(115), resolveShortcuts);
+    FileDialogResult chosen = ShowFileDialog(s.dialogs, owner, FileDialogMode::Save, LoadText(Text::AllFilesFilter), resolveShortcuts);
     if (!chosen.ok) return;
     const std::string& path = chosen.paths.front();
     // The save dialog has already asked before overwriting. The old file is not deleted
@@ -160,7 +158,7 @@ void ExportList(ListServices& s, const ItemList& list, WindowHandle owner, bool 
 }
 
 void ImportList(ListServices& s, ItemList& list, WindowHandle owner, bool resolveShortcuts) {
-    FileDialogResult chosen = ShowFileDialog(s.dialogs, owner, FileDialogMode::Open, LoadText(115), resolveShortcuts);
+    FileDialogResult chosen = ShowFileDialog(s.dialogs, owner, FileDialogMode::Open, LoadText(Text::AllFilesFilter), resolveShortcuts);
     if (chosen.ok) ReadListFile(s, list, chosen.paths.front(), false);
 }
 
@@ -180,7 +178,7 @@ void ReadPerEntryList(const std::vector<std::string>& data, ListKind kind, ItemL
         size_t n = firstCharLength(element);
         appendItem(list, std::string_view(element).substr(0, n), element.substr(n), element, unreadable);
     }
-    reportUnreadable("the advanced task's list", unreadable);
+    reportUnreadable(LoadText(Text::AdvancedTaskList), unreadable);
 }
 
 void WritePerEntryList(PerEntryState& state, ListKind kind, const ItemList& list, int PictureInterval) {

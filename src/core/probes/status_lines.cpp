@@ -13,13 +13,13 @@ std::string num(long long v) { return std::to_string(v); }
 
 // Free physical memory as the percentage shown after it.
 std::string freePercent(const MemoryStatus& m) {
-    return "(" + num(100 - static_cast<long long>(m.memoryLoad)) + LoadText(563);
+    return "(" + num(100 - static_cast<long long>(m.memoryLoad)) + LoadText(Text::PercentClosing);
 }
 
 std::string elapsedLine(const RunCounters& c) {
-    return LoadText(269) + DurationText(c.ElapsedDays, c.ElapsedHours, c.ElapsedMinutes, c.ElapsedSeconds);
+    return LoadText(Text::ElapsedLabel) + DurationText(c.ElapsedDays, c.ElapsedHours, c.ElapsedMinutes, c.ElapsedSeconds);
 }
-std::string elapsedSecondsLine(const RunCounters& c) { return LoadText(270) + num(c.ElapsedTotal) + LoadText(203); }
+std::string elapsedSecondsLine(const RunCounters& c) { return LoadText(Text::ElapsedSecondsLabel) + num(c.ElapsedTotal) + LoadText(Text::UnitSeconds); }
 
 }  // namespace
 
@@ -38,8 +38,8 @@ std::string FormatThousands(long long value, const std::string& separator) {
 }
 
 std::string DurationText(long long days, long long hours, long long minutes, long long seconds) {
-    return num(days) + LoadText(200) + "," + num(hours) + LoadText(201) + "," + num(minutes) + LoadText(202) + "," +
-           num(seconds) + LoadText(203);
+    return num(days) + LoadText(Text::UnitDays) + "," + num(hours) + LoadText(Text::UnitHours) + "," + num(minutes) + LoadText(Text::UnitMinutes) + "," +
+           num(seconds) + LoadText(Text::UnitSeconds);
 }
 
 std::string ThroughputText(double kilobytes) {
@@ -49,14 +49,14 @@ std::string ThroughputText(double kilobytes) {
     return std::string(buffer, result.ptr);
 }
 
-StatusLines SelectedKindLines() { return {LoadText(269), LoadText(270), LoadText(271), LoadText(272), std::nullopt}; }
+StatusLines SelectedKindLines() { return {LoadText(Text::ElapsedLabel), LoadText(Text::ElapsedSecondsLabel), LoadText(Text::TimeLeftLabel), LoadText(Text::SecondsLeftLabel), std::nullopt}; }
 
 StatusLines IdleLiveLines(long long idleSeconds) {
     const long long i = idleSeconds;
     const long long r = i % 86400;
     StatusLines lines;
-    lines[0] = LoadText(162) + DurationText(i / 86400, r / 3600, r % 3600 / 60, r % 60);
-    lines[1] = LoadText(163) + num(i) + LoadText(203);
+    lines[0] = LoadText(Text::IdleLabel) + DurationText(i / 86400, r / 3600, r % 3600 / 60, r % 60);
+    lines[1] = LoadText(Text::IdleSecondsLabel) + num(i) + LoadText(Text::UnitSeconds);
     return lines;
 }
 
@@ -65,7 +65,7 @@ StatusLines MemoryLiveLines(const MemoryStatus& m, const std::string& separator)
     StatusLines lines;
     for (int j = 0; j < 4; ++j) {
         const auto kb = static_cast<long long>(KiloBytes(counts[j]));
-        lines[j] = LoadText(550 + j) + FormatThousands(kb, separator) + LoadText(561) + num(kb / 1024) + LoadText(562);
+        lines[j] = LoadText(Text::TotalPhysicalMemory + j) + FormatThousands(kb, separator) + LoadText(Text::KbOpening) + num(kb / 1024) + LoadText(Text::MbClosing);
     }
     *lines[1] += freePercent(m);
     return lines;
@@ -73,14 +73,14 @@ StatusLines MemoryLiveLines(const MemoryStatus& m, const std::string& separator)
 
 StatusLines CpuLiveLines(int usage) {
     StatusLines lines;
-    lines[0] = LoadText(151) + num(usage) + "%";
+    lines[0] = LoadText(Text::CpuUsageLabel) + num(usage) + "%";
     return lines;
 }
 
 StatusLines NetworkLiveLines(double download, double upload) {
     StatusLines lines;
-    lines[0] = LoadText(157) + ThroughputText(download);
-    lines[1] = LoadText(158) + ThroughputText(upload);
+    lines[0] = LoadText(Text::DownloadLabel) + ThroughputText(download);
+    lines[1] = LoadText(Text::UploadLabel) + ThroughputText(upload);
     return lines;
 }
 
@@ -107,30 +107,30 @@ StatusLines RunningStatusLines(ScheduleKind kind, const RunCounters& c, const Mo
     switch (kind) {
         case ScheduleKind::MonitorMemory: {
             const std::uint64_t avail = reading.memory.availPhys;
-            extra0 = "(" + FormatThousands(static_cast<long long>(KiloBytes(avail)), separator) + LoadText(565);
-            extra1 = "(" + FormatThousands(static_cast<long long>(MegaBytes(avail)), separator) + LoadText(562) +
+            extra0 = "(" + FormatThousands(static_cast<long long>(KiloBytes(avail)), separator) + LoadText(Text::KbClosing);
+            extra1 = "(" + FormatThousands(static_cast<long long>(MegaBytes(avail)), separator) + LoadText(Text::MbClosing) +
                      freePercent(reading.memory);
             break;
         }
-        case ScheduleKind::MonitorCpu: extra1 = "(" + LoadText(151) + num(reading.cpu) + LoadText(563); break;
+        case ScheduleKind::MonitorCpu: extra1 = "(" + LoadText(Text::CpuUsageLabel) + num(reading.cpu) + LoadText(Text::PercentClosing); break;
         case ScheduleKind::MonitorNetwork:
-            extra0 = "(" + LoadText(157) + ThroughputText(reading.download) + ")";
-            extra1 = "(" + LoadText(158) + ThroughputText(reading.upload) + ")";
+            extra0 = "(" + LoadText(Text::DownloadLabel) + ThroughputText(reading.download) + ")";
+            extra1 = "(" + LoadText(Text::UploadLabel) + ThroughputText(reading.upload) + ")";
             break;
         default: break;
     }
     StatusLines lines;
     lines[0] = elapsedLine(c) + extra0;
     lines[1] = elapsedSecondsLine(c) + extra1;
-    lines[2] = LoadText(271) + DurationText(c.LeftDays, c.LeftHours, c.LeftMinutes, c.LeftSeconds);
-    lines[3] = LoadText(272) + num(c.LeftTotal) + LoadText(203);
+    lines[2] = LoadText(Text::TimeLeftLabel) + DurationText(c.LeftDays, c.LeftHours, c.LeftMinutes, c.LeftSeconds);
+    lines[3] = LoadText(Text::SecondsLeftLabel) + num(c.LeftTotal) + LoadText(Text::UnitSeconds);
     return lines;
 }
 
 StatusLines MultiRunningStartLines() {
     StatusLines lines;
-    lines[2] = LoadText(271) + LoadText(273);
-    lines[3] = LoadText(272) + LoadText(273);
+    lines[2] = LoadText(Text::TimeLeftLabel) + LoadText(Text::UnknownTime);
+    lines[3] = LoadText(Text::SecondsLeftLabel) + LoadText(Text::UnknownTime);
     return lines;
 }
 

@@ -7,10 +7,10 @@
 namespace vlm {
 
 namespace {
-const char* const kCodes[kTaskKindCount] = {"SD", "R", "LO", "SB", "L", "C", "D", "H", "O", "CM", "RD", "TS"};
-const char* const kScheduleNames[kScheduleKindCount] = {
-    "Countdown",      "Idle",        "Running once",    "Multi-Running(general)", "Multi-Running(advanced)",
-    "Monitor memory", "Monitor CPU", "Monitor network", "Monitor program"};
+const Text kCodes[kTaskKindCount] = {Text::CodeShutdown,    Text::CodeRestart,      Text::CodeLogoff,
+                                     Text::CodeStandby,     Text::CodeLock,         Text::CodeCloseProgram,
+                                     Text::CodeDisconnect,  Text::CodeHibernate,    Text::CodeOpenFile,
+                                     Text::CodeCloseMonitor, Text::CodeReminder,    Text::CodeTimeSync};
 }  // namespace
 
 bool IsPowerKind(TaskKind kind) {
@@ -24,16 +24,17 @@ bool IsPowerKind(TaskKind kind) {
     }
 }
 
-std::string TaskName(TaskKind kind) { return LoadText(170 + static_cast<int>(kind)); }
-std::string TaskCode(TaskKind kind) { return kCodes[static_cast<int>(kind)]; }
+std::string TaskName(TaskKind kind) { return LoadText(Text::TaskNameShutdown + static_cast<int>(kind)); }
+std::string TaskCode(TaskKind kind) { return LoadText(kCodes[static_cast<int>(kind)]); }
 
 std::optional<TaskKind> TaskKindFromCode(const std::string& code) {
     for (int i = 0; i < kTaskKindCount; ++i)
-        if (code == kCodes[i]) return static_cast<TaskKind>(i);
+        if (code == LoadText(kCodes[i])) return static_cast<TaskKind>(i);
     return std::nullopt;
 }
 
-std::string ScheduleName(ScheduleKind kind) { return kScheduleNames[static_cast<int>(kind)]; }
+// The schedule kinds' names follow their order from Text::ScheduleCountdown on.
+std::string ScheduleName(ScheduleKind kind) { return LoadText(Text::ScheduleCountdown + static_cast<int>(kind)); }
 
 EvaluationTimer TimerFor(ScheduleKind kind) {
     switch (kind) {

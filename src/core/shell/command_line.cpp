@@ -1,6 +1,7 @@
 #include "core/shell/command_line.h"
 
 #include "base/text_util.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 
@@ -19,16 +20,17 @@ CommandLine ParseCommandLine(const std::string& argument) {
     const std::string upper = ToUpperAscii(original);
     if (upper.empty()) return cmd;
 
-    for (const char* door : {"OCD", "CCD"}) {
-        if (upper.rfind(door, 0) != 0) continue;
-        std::string rest = upper.substr(3);
+    for (Text door : {Text::CodeOpenCd, Text::CodeCloseCd}) {
+        const std::string code = LoadText(door);
+        if (upper.rfind(code, 0) != 0) continue;
+        std::string rest = upper.substr(code.size());
         if (rest.empty() || allLetters(rest)) {
-            cmd.type = door[0] == 'O' ? CommandLine::Type::OpenCd : CommandLine::Type::CloseCd;
+            cmd.type = door == Text::CodeOpenCd ? CommandLine::Type::OpenCd : CommandLine::Type::CloseCd;
             cmd.drives = rest;
             return cmd;
         }
     }
-    if (upper == "S") {
+    if (upper == LoadText(Text::CodeStart)) {
         cmd.type = CommandLine::Type::Start;
         return cmd;
     }

@@ -162,9 +162,12 @@ bool MainModel::startGeneral() {
             if (grid[i]) return true;
         return false;
     };
-    int question = !any(0, 7) ? 106 : !any(8, 32) ? 107 : !any(33, 93) ? 108 : 0;
+    const std::optional<Text> question = !any(0, 7)     ? Text::AskSelectDay
+                                         : !any(8, 32)  ? Text::AskSelectHour
+                                         : !any(33, 93) ? std::optional(Text::AskSelectMinute)
+                                                        : std::nullopt;
     if (question) {
-        if (prompter_.AskYesNo(LoadText(question))) {
+        if (prompter_.AskYesNo(LoadText(*question))) {
             flags_.ModalDialogOpen = true;
             view_.OpenScheduleEditor(ScheduleKind::MultiRunningGeneral);
             flags_.ModalDialogOpen = false;
@@ -179,7 +182,7 @@ bool MainModel::startMonitor(MonitorParams& params, RunCounters& span) {
     MonitorSettings settings = LoadMonitorSettings(config_, scheduler_.kind);
     MonitorStart start = MonitorStartValues(settings);
     if (scheduler_.kind == ScheduleKind::MonitorProgram && start.params.ProgramName.empty()) {
-        if (prompter_.AskYesNo(LoadText(112))) {
+        if (prompter_.AskYesNo(LoadText(Text::AskMonitorProgram))) {
             flags_.ModalDialogOpen = true;
             view_.OpenScheduleEditor(ScheduleKind::MonitorProgram);
             flags_.ModalDialogOpen = false;
@@ -200,7 +203,7 @@ bool MainModel::Start() {
     const ScheduleKind kind = scheduler_.kind;
     if (kind == ScheduleKind::MultiRunningAdvanced) {
         // The advanced task list has no entry yet.
-        if (prompter_.AskYesNo(LoadText(144))) {
+        if (prompter_.AskYesNo(LoadText(Text::AskAddAdvancedTask))) {
             flags_.ModalDialogOpen = true;
             view_.OpenScheduleEditor(kind);
             flags_.ModalDialogOpen = false;
@@ -235,7 +238,7 @@ void MainModel::Cancel() {
 
 std::optional<HotkeyAction> MainModel::Hotkey(int id) {
     if (flags_.ModalDialogOpen) {
-        prompter_.Inform(LoadText(168));
+        prompter_.Inform(LoadText(Text::CloseWindowBeforeHotkey));
         return std::nullopt;
     }
     const HotkeyAction action = ActionForHotkey(id);
@@ -246,7 +249,7 @@ std::optional<HotkeyAction> MainModel::Hotkey(int id) {
 
 bool MainModel::ConfirmExit() {
     if (settings_.Flag(SettingsFlag::ExitWithoutConfirm) || !Running()) return true;
-    return prompter_.Ask(LoadText(103), PromptIcon::Question, PromptButtons::OkCancel) == PromptAnswer::Ok;
+    return prompter_.Ask(LoadText(Text::AskExitWhileRunning), PromptIcon::Question, PromptButtons::OkCancel) == PromptAnswer::Ok;
 }
 
 void MainModel::CurrentDateTime() {
@@ -269,7 +272,7 @@ void MainModel::ReleaseMemory() {
         // this moment: asking for more drives the whole system into paging.
         const std::uint64_t bytes = std::min<std::uint64_t>(status.totalPhys + 1, status.availPhys);
         if (!system_.TouchMemoryBlock(bytes))
-            ReportError("Not enough memory resources are available to process this command.");
+            ReportError(LoadText(Text::NotEnoughMemory));
     });
     view_.SetReleaseBusy(false);
 }

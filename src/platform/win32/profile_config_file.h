@@ -10,7 +10,9 @@ namespace vlm {
 class ProfileConfigFile : public ConfigFile {
 public:
     // path must be absolute: a bare file name would land in the Windows folder.
-    explicit ProfileConfigFile(std::string path) : path_(std::move(path)) {}
+    // writeFailure: the program's words before the path in the report of a failed write.
+    explicit ProfileConfigFile(std::string path, std::string writeFailure = {})
+        : path_(std::move(path)), writeFailure_(std::move(writeFailure)) {}
     const std::string& path() const { return path_; }
 
 protected:
@@ -20,6 +22,7 @@ protected:
 
 private:
     std::string path_;
+    std::string writeFailure_;
 };
 
 }  // namespace vlm

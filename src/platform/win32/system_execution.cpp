@@ -30,7 +30,7 @@ bool DryRunLog::Append(const std::string& text) {
     }
     // One report for a run of refusals, so that a list of actions does not bring one box each.
     if (!ok && !failureReported_)
-        ReportLastError(("Dry run: nothing is performed while the log cannot be written. " + path_).c_str());
+        ReportLastError((refusal_.empty() ? path_ : refusal_ + " " + path_).c_str());
     failureReported_ = !ok;
     return ok;
 }
@@ -52,9 +52,9 @@ std::optional<std::string> environmentValue(const char* name) {
 }
 }  // namespace
 
-Win32System::Win32System(Clock& clock) : clock_(clock) {
+Win32System::Win32System(Clock& clock, std::string dryRunRefusal) : clock_(clock) {
     // Set at all, even empty or naming a file that cannot be written, it means a dry run.
-    if (auto path = environmentValue("VLM_DRY_RUN")) dryRun_ = std::make_unique<DryRunLog>(std::move(*path), clock_);
+    if (auto path = environmentValue("VLM_DRY_RUN")) dryRun_ = std::make_unique<DryRunLog>(std::move(*path), clock_, std::move(dryRunRefusal));
 }
 
 bool Win32System::loggedInstead(const std::string& text) {

@@ -19,7 +19,10 @@ namespace vlm {
 // The dry-run log: one UTF-8 line per action, CRLF, flushed at once.
 class DryRunLog {
 public:
-    DryRunLog(std::string path, Clock& clock) : path_(std::move(path)), clock_(clock) {}
+    // refusal: the program's words before the path in the report of a log that cannot be
+    // written.
+    DryRunLog(std::string path, Clock& clock, std::string refusal = {})
+        : path_(std::move(path)), refusal_(std::move(refusal)), clock_(clock) {}
     // False when the line could not be written; the first of a run of such failures is
     // reported.
     bool Append(const std::string& text);
@@ -27,6 +30,7 @@ public:
 
 private:
     std::string path_;
+    std::string refusal_;
     Clock& clock_;
     bool failureReported_ = false;
 };
@@ -34,8 +38,9 @@ private:
 class Win32System : public System {
 public:
     // Reads VLM_DRY_RUN: when it is set, destructive actions are logged in the file it names
-    // instead, and refused when that log cannot be written.
-    explicit Win32System(Clock& clock);
+    // instead, and refused when that log cannot be written (reported with dryRunRefusal, the
+    // program's own words, before the log's path).
+    explicit Win32System(Clock& clock, std::string dryRunRefusal = {});
     bool DryRun() const { return dryRun_ != nullptr; }
 
     bool IsNT() override;

@@ -78,11 +78,11 @@ void MonitorDialog::OnCreate() {
     }
     if (form.programTools) {
         makeControl(WC_BUTTONA, model_.CaptureCaption(), BS_PUSHBUTTON | WS_TABSTOP, MonitorCbId(3));
-        makeControl(WC_BUTTONA, kMonitorHelpCaption, BS_PUSHBUTTON | WS_TABSTOP, MonitorCbId(4));
-        makeControl(WC_BUTTONA, kMonitorAddProcessCaption, BS_PUSHBUTTON | WS_TABSTOP, MonitorCbId(5));
+        makeControl(WC_BUTTONA, LoadText(kMonitorHelpCaption), BS_PUSHBUTTON | WS_TABSTOP, MonitorCbId(4));
+        makeControl(WC_BUTTONA, LoadText(kMonitorAddProcessCaption), BS_PUSHBUTTON | WS_TABSTOP, MonitorCbId(5));
     }
     for (int n : kBottomButtons)
-        makeControl(WC_BUTTONA, kMonitorButtonCaptions[n], (n == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP,
+        makeControl(WC_BUTTONA, LoadText(kMonitorButtonCaptions[n]), (n == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP,
                     MonitorCbId(n));
     tips_.Create(hwnd(), true);
     for (int n = 0; n < 3; ++n) tips_.Add(item(MonitorCbId(n)), LoadText(kMonitorButtonTips[n]));
@@ -123,15 +123,15 @@ SIZE MonitorDialog::Layout() {
         return std::max(S(80), static_cast<int>(textSize(caption).cx) + S(24));
     };
     int okWidth = 0;
-    for (int n = 0; n < 3; ++n) okWidth = std::max(okWidth, buttonWidth(kMonitorButtonCaptions[n]));
+    for (int n = 0; n < 3; ++n) okWidth = std::max(okWidth, buttonWidth(LoadText(kMonitorButtonCaptions[n])));
     const int bottomRowWidth = 3 * okWidth + 2 * gap;
     int toolWidths[3] = {};
     int toolsRowWidth = 0;
     if (model_.Form().programTools) {
         // The capture button keeps one width for both of its captions.
-        toolWidths[0] = std::max(buttonWidth(LoadText(432)), buttonWidth(LoadText(416)));
-        toolWidths[1] = buttonWidth(kMonitorHelpCaption);
-        toolWidths[2] = buttonWidth(kMonitorAddProcessCaption);
+        toolWidths[0] = std::max(buttonWidth(LoadText(Text::StartCaptureCaption)), buttonWidth(LoadText(Text::StopCaptureCaption)));
+        toolWidths[1] = buttonWidth(LoadText(kMonitorHelpCaption));
+        toolWidths[2] = buttonWidth(LoadText(kMonitorAddProcessCaption));
         toolsRowWidth = toolWidths[0] + toolWidths[1] + toolWidths[2] + 2 * gap;
     }
 

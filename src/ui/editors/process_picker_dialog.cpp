@@ -11,7 +11,7 @@
 namespace vlm {
 
 namespace {
-const char* const kButtons[] = {"&Refresh", "&Add", "&Close"};
+const Text kButtons[] = {Text::ButtonRefresh, Text::ButtonAdd, Text::ButtonClose};
 const int kButtonIds[] = {kPickerRefreshId, kPickerAddId, kPickerCloseId};
 }  // namespace
 
@@ -29,7 +29,7 @@ void ProcessPickerDialog::OnCreate() {
                 kPickerListId, WS_EX_CLIENTEDGE);
     if (picker_.ShowsWarning()) makeControl(WC_STATICA, ProcessPicker::Warning(), SS_LEFT, kPickerWarningId);
     for (int i = 0; i < 3; ++i)
-        makeControl(WC_BUTTONA, kButtons[i], (kButtonIds[i] == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP,
+        makeControl(WC_BUTTONA, LoadText(kButtons[i]), (kButtonIds[i] == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP,
                     kButtonIds[i]);
     refresh();
 }
@@ -39,8 +39,8 @@ SIZE ProcessPickerDialog::Layout() {
     const int listWidth = S(280);
     const SIZE label = textSize(picker_.ListLabel());
     int buttonWidth = S(88);
-    for (const char* caption : kButtons)
-        buttonWidth = std::max(buttonWidth, static_cast<int>(textSize(caption).cx) + S(24));
+    for (Text caption : kButtons)
+        buttonWidth = std::max(buttonWidth, static_cast<int>(textSize(LoadText(caption)).cx) + S(24));
     const int buttonHeight = std::max(S(25), static_cast<int>(label.cy) + S(10));
 
     // The warning, wrapped to the list's width; the full list reaches down to its last line.
@@ -49,7 +49,7 @@ SIZE ProcessPickerDialog::Layout() {
     {
         HDC dc = GetDC(hwnd());
         HGDIOBJ old = SelectObject(dc, font());
-        DrawTextA(dc, ProcessPicker::Warning(), -1, &warning, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        DrawTextA(dc, ProcessPicker::Warning().c_str(), -1, &warning, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         SelectObject(dc, old);
         ReleaseDC(hwnd(), dc);
     }

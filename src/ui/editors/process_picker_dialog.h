@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/editors/process_picker.h"
+#include "core/config/text_table.h"
 #include "ui/editors/editor_dialog.h"
 
 namespace vlm {
@@ -20,7 +21,7 @@ public:
     ~ProcessPickerDialog() override;
 
 private:
-    std::string Caption() const override { return "Add process"; }
+    std::string Caption() const override { return LoadText(Text::AddProcessTitle); }
     void OnCreate() override;
     SIZE Layout() override;
     void OnCommand(int id, int code, HWND control) override;

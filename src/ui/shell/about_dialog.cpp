@@ -12,7 +12,6 @@ namespace {
 constexpr UINT_PTR kIconTimer = 1;
 constexpr char kName[] = VLM_PRODUCT_NAME " V" VLM_VERSION_STRING;
 constexpr char kMaker[] = VLM_MAKER;
-constexpr char kClose[] = "&Close";
 }  // namespace
 
 AboutDialog::~AboutDialog() {
@@ -23,7 +22,7 @@ void AboutDialog::OnCreate() {
     makeControl(WC_STATICA, "", SS_ICON | SS_REALSIZEIMAGE, IDC_ABOUT_ICON);
     makeControl(WC_STATICA, kName, SS_LEFT | SS_NOPREFIX, IDC_ABOUT_NAME);
     makeControl(WC_STATICA, kMaker, SS_LEFT | SS_NOPREFIX, IDC_ABOUT_MAKER);
-    makeControl(WC_BUTTONA, kClose, BS_DEFPUSHBUTTON | WS_TABSTOP, IDCANCEL);
+    makeControl(WC_BUTTONA, LoadText(Text::ButtonClose), BS_DEFPUSHBUTTON | WS_TABSTOP, IDCANCEL);
     SetTimer(hwnd(), kIconTimer, 1000, nullptr);
     SetForegroundWindow(hwnd());
     SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -42,7 +41,7 @@ SIZE AboutDialog::Layout() {
         showIcon();
     }
     const int margin = S(16), icon = S(32);
-    const SIZE name = textSize(kName), maker = textSize(kMaker), close = textSize(kClose);
+    const SIZE name = textSize(kName), maker = textSize(kMaker), close = textSize(LoadText(Text::ButtonClose));
     const int textLeft = margin + icon + S(20);
     const int textWidth = std::max(name.cx, maker.cx) + S(2);
     place(item(IDC_ABOUT_ICON), margin, margin, icon, icon);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "core/config/text_table.h"
 #include "ui/editors/editor_dialog.h"
 
 namespace vlm {
@@ -18,7 +19,7 @@ public:
     ~AboutDialog() override;
 
 private:
-    std::string Caption() const override { return "About"; }
+    std::string Caption() const override { return LoadText(Text::AboutTitle); }
     void OnCreate() override;
     SIZE Layout() override;
     void OnCommand(int id, int code, HWND control) override;

@@ -44,23 +44,28 @@ enum : int {
     kLabel = 1500,  // + label index
 };
 
-const char* const kTaskCaptions[kTaskKindCount] = {
-    "&Shutdown",   "&Restart",   "Lo&goff",    "Stand&by",       "Loc&k",     "Close &program",
-    "&Disconnect", "H&ibernate", "Open &file", "Close &monitor", "R&eminder", "Time synchroni&zation"};
+// The task check boxes' captions follow the task kinds from Text::CaptionShutdown on.
+std::string taskCaption(int kind) { return LoadText(Text::CaptionShutdown + kind); }
+std::vector<std::string> taskCaptions(int from, int to) {
+    std::vector<std::string> captions;
+    for (int k = from; k < to; ++k) captions.push_back(taskCaption(k));
+    return captions;
+}
 
 // Labels of the schedule panel: 0-2 for the countdown and idle lists, 3-6 for the one-time lists.
-const char* const kLabels[] = {"Hours", "Minutes", "Seconds", "Date", "Hour", "Minute", "Second"};
+const Text kLabels[] = {Text::UnitHours, Text::UnitMinutes, Text::UnitSeconds, Text::LabelDate,
+                        Text::LabelHour,  Text::LabelMinute, Text::LabelSecond};
 
 struct ButtonDef {
     int id;
-    const char* caption;
+    Text caption;
 };
 // Two rows of five, in reading order.
 const ButtonDef kButtons[] = {
-    {kBtnStart, "St&art"},          {kBtnCancel, "C&ancel"},  {kBtnExit, "E&xit"},
-    {kBtnHelp, "He&lp..."},         {kBtnAbout, "About&..."}, {kBtnFloating, "Floating &window"},
-    {kBtnOpenCd, "&Open"},          {kBtnCloseCd, "&Close"},  {kBtnHide, "&Hide"},
-    {kBtnSettings, "Setti&ngs..."},
+    {kBtnStart, Text::ButtonStart},       {kBtnCancel, Text::ButtonCancel},     {kBtnExit, Text::ButtonExit},
+    {kBtnHelp, Text::ButtonHelp},         {kBtnAbout, Text::ButtonAbout},       {kBtnFloating, Text::ButtonFloating},
+    {kBtnOpenCd, Text::ButtonOpenCd},     {kBtnCloseCd, Text::ButtonCloseCd},   {kBtnHide, Text::ButtonHide},
+    {kBtnSettings, Text::ButtonSettings},
 };
 
 // Layout at 96 DPI (pixels of the client area; the width follows the captions).
@@ -130,9 +135,9 @@ bool MainWindow::Create(const std::string& commandLine) {
     layout();
     RunStep([&] {
         tips_.Create(hwnd_, true);
-        for (int k = 0; k < kTaskKindCount; ++k) tips_.Add(item(kChk + k), LoadText(320 + k));
-        for (int i = 0; i < 8; ++i) tips_.Add(item(kBtnStart + i), LoadText(350 + i));
-        tips_.Add(item(kBtnFloating), LoadText(1250));
+        for (int k = 0; k < kTaskKindCount; ++k) tips_.Add(item(kChk + k), LoadText(Text::TaskTipShutdown + k));
+        for (int i = 0; i < 8; ++i) tips_.Add(item(kBtnStart + i), LoadText(Text::ButtonTipStart + i));
+        tips_.Add(item(kBtnFloating), LoadText(Text::TipFloatingButton));
     });
     RunStep([&] { WriteNote(deps_.config); });
     RunStep([&] { placeAtStoredPosition(); });
@@ -157,13 +162,13 @@ bool MainWindow::Create(const std::string& commandLine) {
 
 void MainWindow::createControls() {
     menu_.Build();
-    makeControl(hwnd_, WC_BUTTONA, "Sched&ule type", BS_GROUPBOX, kFrameType);
+    makeControl(hwnd_, WC_BUTTONA, LoadText(Text::FrameScheduleType).c_str(), BS_GROUPBOX, kFrameType);
     HWND kinds = makeControl(hwnd_, WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, kCbo + 0);
     for (int k = 0; k < kScheduleKindCount; ++k)
         SendMessageA(kinds, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(ScheduleName(static_cast<ScheduleKind>(k)).c_str()));
     makeControl(hwnd_, WC_BUTTONA, "", BS_GROUPBOX, kFramePanel);
-    for (int i = 0; i < 7; ++i) makeControl(hwnd_, WC_STATICA, kLabels[i], SS_LEFT, kLabel + i);
+    for (int i = 0; i < 7; ++i) makeControl(hwnd_, WC_STATICA, LoadText(kLabels[i]).c_str(), SS_LEFT, kLabel + i);
     for (int list = 1; list < kScheduleFieldCount; ++list) {
         HWND cbo = makeControl(hwnd_, WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, kCbo + list);
         // List position = the number shown, but for the day list (1-31).
@@ -172,18 +177,19 @@ void MainWindow::createControls() {
             SendMessageA(cbo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(v + first).c_str()));
         SendMessageA(cbo, CB_SETCURSEL, 0, 0);
     }
-    makeControl(hwnd_, WC_BUTTONA, "Curren&t date and time", BS_PUSHBUTTON | WS_TABSTOP, kBtnNow);
-    makeControl(hwnd_, WC_BUTTONA, "Se&ttings...", BS_PUSHBUTTON | WS_TABSTOP, kBtnPanelSettings);
-    makeControl(hwnd_, WC_BUTTONA, LoadText(298).c_str(), BS_PUSHBUTTON | WS_TABSTOP, kBtnRelease);
+    makeControl(hwnd_, WC_BUTTONA, LoadText(Text::ButtonCurrentDateTime).c_str(), BS_PUSHBUTTON | WS_TABSTOP, kBtnNow);
+    makeControl(hwnd_, WC_BUTTONA, LoadText(Text::ButtonPanelSettings).c_str(), BS_PUSHBUTTON | WS_TABSTOP,
+                kBtnPanelSettings);
+    makeControl(hwnd_, WC_BUTTONA, LoadText(Text::ReleaseMemoryCaption).c_str(), BS_PUSHBUTTON | WS_TABSTOP, kBtnRelease);
     for (int i = 0; i < 5; ++i)
         makeControl(hwnd_, WC_EDITA, "", ES_CENTER | ES_READONLY | ES_AUTOHSCROLL, kStatus + i, WS_EX_CLIENTEDGE);
-    makeControl(hwnd_, WC_BUTTONA, "Task type", BS_GROUPBOX, kFrameTasks);
+    makeControl(hwnd_, WC_BUTTONA, LoadText(Text::FrameTaskType).c_str(), BS_GROUPBOX, kFrameTasks);
     for (int k = 0; k < kTaskKindCount; ++k) {
-        HWND box = makeControl(hwnd_, WC_BUTTONA, kTaskCaptions[k], BS_AUTOCHECKBOX | WS_TABSTOP, kChk + k);
+        HWND box = makeControl(hwnd_, WC_BUTTONA, taskCaption(k).c_str(), BS_AUTOCHECKBOX | WS_TABSTOP, kChk + k);
         SetWindowSubclass(box, &MainWindow::TaskBoxProc, static_cast<UINT_PTR>(k), reinterpret_cast<DWORD_PTR>(this));
     }
     for (const auto& b : kButtons)
-        makeControl(hwnd_, WC_BUTTONA, b.caption, (b.id == kBtnStart ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP,
+        makeControl(hwnd_, WC_BUTTONA, LoadText(b.caption).c_str(), (b.id == kBtnStart ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP,
                     b.id);
     EnableWindow(item(kBtnCancel), FALSE);
     SetStatusLine(4, "");
@@ -219,26 +225,26 @@ void MainWindow::layout() {
     // Left column: the schedule kind, its panel and the memory release.
     const int left = S(10), pad = S(12), top = S(6);
     const int hmsWidth =
-        std::max({S(84), widest({kLabels[0], kLabels[1], kLabels[2]}, label), widest({"99"}, DropDownWidth)});
+        std::max({S(84), widest({LoadText(kLabels[0]), LoadText(kLabels[1]), LoadText(kLabels[2])}, label), widest({"99"}, DropDownWidth)});
     const int onceWidth = std::max(
-        {S(62), widest({kLabels[3], kLabels[4], kLabels[5], kLabels[6]}, label), widest({"31", "59"}, DropDownWidth)});
-    const int nowWidth = std::max(S(170), widest({"Curren&t date and time"}, PushButtonWidth));
-    const int panelSettingsWidth = std::max(S(130), widest({"Se&ttings..."}, PushButtonWidth));
+        {S(62), widest({LoadText(kLabels[3]), LoadText(kLabels[4]), LoadText(kLabels[5]), LoadText(kLabels[6])}, label), widest({"31", "59"}, DropDownWidth)});
+    const int nowWidth = std::max(S(170), widest({LoadText(Text::ButtonCurrentDateTime)}, PushButtonWidth));
+    const int panelSettingsWidth = std::max(S(130), widest({LoadText(Text::ButtonPanelSettings)}, PushButtonWidth));
     const int inner = std::max({S(266), widest(kindNames, DropDownWidth), 3 * hmsWidth + 2 * S(7),
                                 4 * onceWidth + 3 * S(5), nowWidth, panelSettingsWidth});
     const int leftWidth =
-        std::max({inner + 2 * pad, widest(kindNames, GroupBoxWidth), widest({"Sched&ule type"}, GroupBoxWidth),
-                  widest({LoadText(298), LoadText(267)}, PushButtonWidth)});
+        std::max({inner + 2 * pad, widest(kindNames, GroupBoxWidth), widest({LoadText(Text::FrameScheduleType)}, GroupBoxWidth),
+                  widest({LoadText(Text::ReleaseMemoryCaption), LoadText(Text::Releasing)}, PushButtonWidth)});
 
     // Right column: the task kinds in two columns.
-    const int column0 = std::max(S(96), widest({kTaskCaptions, kTaskCaptions + 6}, CheckBoxWidth));
-    const int column1 = std::max(S(124), widest({kTaskCaptions + 6, kTaskCaptions + 12}, CheckBoxWidth));
+    const int column0 = std::max(S(96), widest(taskCaptions(0, 6), CheckBoxWidth));
+    const int column1 = std::max(S(124), widest(taskCaptions(6, kTaskKindCount), CheckBoxWidth));
     const int tasksLeft = left + leftWidth + S(12);
-    int tasksWidth = std::max({S(238), pad + column0 + S(2) + column1 + S(4), widest({"Task type"}, GroupBoxWidth)});
+    int tasksWidth = std::max({S(238), pad + column0 + S(2) + column1 + S(4), widest({LoadText(Text::FrameTaskType)}, GroupBoxWidth)});
 
     // Below: two rows of five buttons of one width, across the window.
     std::vector<std::string> buttonCaptions;
-    for (const auto& b : kButtons) buttonCaptions.push_back(b.caption);
+    for (const auto& b : kButtons) buttonCaptions.push_back(LoadText(b.caption));
     const int buttonGap = S(6);
     int buttonWidth = std::max(S(103), widest(buttonCaptions, PushButtonWidth));
     const int clientWidth = std::max(tasksLeft + tasksWidth + left, left + 5 * buttonWidth + 4 * buttonGap + left);
@@ -380,7 +386,7 @@ void MainWindow::onCommand(int id, int code, HWND control) {
         case IDCANCEL: Exit(); break;            // Esc
         case IDOK: pressDefaultButton(); break;  // Enter where no default button was known
         case kBtnHelp: {
-            const std::string help = deps_.lists.appDir + LoadText(739);
+            const std::string help = deps_.lists.appDir + LoadText(Text::HelpFile);
             // A missing help file is silently ignored.
             if (deps_.lists.files.Exists(help)) deps_.system.OpenFile(MainWindowHandle(), help, deps_.lists.appDir);
             break;
@@ -571,7 +577,7 @@ void MainWindow::ResetTray() {
 }
 
 void MainWindow::SetReleaseBusy(bool busy) {
-    SetWindowTextA(item(kBtnRelease), LoadText(busy ? 267 : 298).c_str());
+    SetWindowTextA(item(kBtnRelease), LoadText(busy ? Text::Releasing : Text::ReleaseMemoryCaption).c_str());
     EnableWindow(hwnd_, !busy);
     if (busy) UpdateWindow(hwnd_);
 }

@@ -1,5 +1,7 @@
 #include "ui/shell/message_box_prompter.h"
 
+#include "resources/resource_ids.h"
+
 namespace vlm {
 
 PromptAnswer MessageBoxPrompter::Ask(const std::string& text, PromptIcon icon, PromptButtons buttons) {
@@ -13,7 +15,7 @@ PromptAnswer MessageBoxPrompter::Ask(const std::string& text, PromptIcon icon, P
     // WM_QUIT, so the quit is held back until the box is answered.
     MSG quit;
     const bool quitting = PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
-    const int answer = MessageBoxA(owner, text.c_str(), "Velmora", flags | MB_SETFOREGROUND);
+    const int answer = MessageBoxA(owner, text.c_str(), VLM_PRODUCT_NAME, flags | MB_SETFOREGROUND);
     if (quitting) PostQuitMessage(static_cast<int>(quit.wParam));
     switch (answer) {
         case IDYES: return PromptAnswer::Yes;

@@ -1,5 +1,8 @@
 #include "ui/shell/tray_menu.h"
 
+#include <iterator>
+#include <optional>
+
 #include "core/config/text_table.h"
 
 namespace vlm {
@@ -9,8 +12,8 @@ void append(HMENU menu, UINT id, const std::string& caption, UINT flags = MF_STR
     AppendMenuA(menu, flags, id, caption.c_str());
 }
 void separator(HMENU menu) { AppendMenuA(menu, MF_SEPARATOR, 0, nullptr); }
-void submenu(HMENU menu, HMENU sub, const char* caption) {
-    AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), caption);
+void submenu(HMENU menu, HMENU sub, Text caption) {
+    AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), LoadText(caption).c_str());
 }
 }  // namespace
 
@@ -20,76 +23,76 @@ TrayMenu::~TrayMenu() {
 
 void TrayMenu::Build() {
     menu_ = CreatePopupMenu();
-    append(menu_, kMenuShowHide, LoadText(700));
+    append(menu_, kMenuShowHide, LoadText(Text::HideMainWindow));
     separator(menu_);
-    append(menu_, kMenuStart, LoadText(350));
-    append(menu_, kMenuCancel, LoadText(351), MF_STRING | MF_GRAYED);
+    append(menu_, kMenuStart, LoadText(Text::ButtonTipStart));
+    append(menu_, kMenuCancel, LoadText(Text::ButtonTipCancel), MF_STRING | MF_GRAYED);
     separator(menu_);
 
     HMENU atOnce = CreatePopupMenu();
     for (int k = 0; k < kTaskKindCount; ++k) append(atOnce, kMenuAtOnce + k, TaskName(static_cast<TaskKind>(k)));
-    submenu(menu_, atOnce, "At once");
+    submenu(menu_, atOnce, Text::MenuAtOnce);
     separator(menu_);
 
     HMENU select = CreatePopupMenu();
     for (int k = 0; k < kScheduleKindCount; ++k)
         append(select, kMenuSelect + k, ScheduleName(static_cast<ScheduleKind>(k)));
-    submenu(menu_, select, "Select");
+    submenu(menu_, select, Text::MenuSelect);
     separator(menu_);
 
-    append(menu_, kMenuSettings, "Settings...");
+    append(menu_, kMenuSettings, LoadText(Text::MenuSettings));
     separator(menu_);
 
-    append(menu_, kMenuEnableFloating, "Enable floating window");
+    append(menu_, kMenuEnableFloating, LoadText(Text::MenuEnableFloating));
     // The floating window's own entries; grayed until that window is in place.
     HMENU floating = CreatePopupMenu();
     HMENU edge = CreatePopupMenu();
-    const char* edges[] = {"Top", "Bottom", "Left", "Right"};
-    for (UINT i = 0; i < 4; ++i) append(edge, kMenuFloatingEdge + i, edges[i], MF_STRING | MF_GRAYED);
-    const char* items[] = {"Always on top",
-                           nullptr,
-                           "Auto-Hide",
-                           "Flash during Auto-Hide",
-                           "Position of Auto-Hide",
-                           nullptr,
-                           "Hide when cursor point to",
-                           nullptr,
-                           "No border frame",
-                           nullptr,
-                           "Frame color...",
-                           "Background color...",
-                           "Font color...",
-                           nullptr,
-                           "Traffic light",
-                           "Time",
-                           "Time(transparency)",
-                           "Picture",
-                           "Time and Picture",
-                           nullptr,
-                           "Setting picture..."};
-    for (UINT i = 0; i < sizeof items / sizeof *items; ++i) {
+    for (UINT i = 0; i < 4; ++i)
+        append(edge, kMenuFloatingEdge + i, LoadText(Text::EdgeTop + static_cast<int>(i)), MF_STRING | MF_GRAYED);
+    const std::optional<Text> items[] = {Text::MenuAlwaysOnTop,
+                                         std::nullopt,
+                                         Text::MenuAutoHide,
+                                         Text::MenuFlashDuringAutoHide,
+                                         Text::MenuAutoHidePosition,
+                                         std::nullopt,
+                                         Text::MenuHideWhenPointed,
+                                         std::nullopt,
+                                         Text::MenuNoBorder,
+                                         std::nullopt,
+                                         Text::MenuFrameColor,
+                                         Text::MenuBackgroundColor,
+                                         Text::MenuFontColor,
+                                         std::nullopt,
+                                         Text::ModeTrafficLight,
+                                         Text::ModeTime,
+                                         Text::ModeTimeTransparent,
+                                         Text::ModePicture,
+                                         Text::ModeTimeAndPicture,
+                                         std::nullopt,
+                                         Text::MenuSettingPicture};
+    for (UINT i = 0; i < std::size(items); ++i) {
         if (!items[i])
             separator(floating);
         else if (i == 4)
-            AppendMenuA(floating, MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(edge), items[i]);
+            AppendMenuA(floating, MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(edge), LoadText(*items[i]).c_str());
         else
-            append(floating, kMenuFloating + i, items[i], MF_STRING | MF_GRAYED);
+            append(floating, kMenuFloating + i, LoadText(*items[i]), MF_STRING | MF_GRAYED);
     }
-    submenu(menu_, floating, "Floating window");
+    submenu(menu_, floating, Text::FloatingWindowSection);
     separator(menu_);
 
     openCd_ = CreatePopupMenu();
     closeCd_ = CreatePopupMenu();
     for (HMENU cd : {openCd_, closeCd_}) {
-        append(cd, (cd == openCd_ ? kMenuOpenCd : kMenuCloseCd), "All");
+        append(cd, (cd == openCd_ ? kMenuOpenCd : kMenuCloseCd), LoadText(Text::MenuAll));
         separator(cd);
     }
-    submenu(menu_, openCd_, "Open CD-ROM");
-    submenu(menu_, closeCd_, "Close CD-ROM");
+    submenu(menu_, openCd_, Text::MenuOpenCd);
+    submenu(menu_, closeCd_, Text::MenuCloseCd);
     separator(menu_);
-    append(menu_, kMenuAbout, "About...");
+    append(menu_, kMenuAbout, LoadText(Text::MenuAbout));
     separator(menu_);
-    append(menu_, kMenuExit, "Exit");
+    append(menu_, kMenuExit, LoadText(Text::MenuExit));
     SetMenuDefaultItem(menu_, kMenuShowHide, FALSE);
 }
 
@@ -114,13 +117,13 @@ void TrayMenu::ApplyStates(const ControlStates& s) {
     for (int i = 0, n = GetMenuItemCount(menu_); i < n; ++i) {
         char text[64] = {};
         GetMenuStringA(menu_, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        if (std::string(text) == "Select")
+        if (std::string(text) == LoadText(Text::MenuSelect))
             EnableMenuItem(menu_, static_cast<UINT>(i), MF_BYPOSITION | (s.traySelect ? MF_ENABLED : MF_GRAYED));
     }
 }
 
 void TrayMenu::SetShowHideCaption(bool windowVisible) {
-    std::string caption = LoadText(windowVisible ? 700 : 650);
+    std::string caption = LoadText(windowVisible ? Text::HideMainWindow : Text::ShowMainWindow);
     ModifyMenuA(menu_, kMenuShowHide, MF_BYCOMMAND | MF_STRING, kMenuShowHide, caption.c_str());
     SetMenuDefaultItem(menu_, kMenuShowHide, FALSE);
 }

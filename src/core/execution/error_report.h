@@ -1,0 +1,12 @@
+// One report of the errors a task sequence met: each on its own paragraph, a long run cut
+// after the first ten with a line that says how many more there were.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vlm {
+
+std::string JoinErrorReport(const std::vector<std::string>& descriptions);
+
+}  // namespace vlm
