@@ -69,7 +69,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     vlm::WinAnsiCodePage ansi;
     vlm::ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, vlm::AppDir(), ansi};
 
-    vlm::MainWindow main({config, system, clock, flags, settings, prompter, companions, lists,
+    vlm::MainWindow main({config, system, clock, flags, settings, prompter, companions.companions(), lists,
                           [&](HWND hwnd) { prompter.SetOwner(hwnd); }});
     if (!main.Create(commandArgument())) return 1;
 

@@ -11,6 +11,7 @@
 #include "platform/fakes/memory_config_file.h"
 #include "core/config/config_store.h"
 #include "support/caption_fit.h"
+#include "support/fake_companions.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
 #include "ui/common/dpi.h"
@@ -42,7 +43,7 @@ struct WindowFixture {
     ScriptedPrompter prompter;
     ProgramFlags flags;
     AppSettings settings = AppSettings::Defaults();
-    Companions companions;
+    test::FakeCompanions companions;
     MemoryFileStore files;
     FakeFileHelpers fileHelpers;
     ScriptedFileDialogs dialogs;
@@ -53,7 +54,7 @@ struct WindowFixture {
 
     void open(const std::string& commandLine = "") {
         window = std::make_unique<MainWindow>(
-            MainWindowDeps{config, system, clock, flags, settings, prompter, companions, lists});
+            MainWindowDeps{config, system, clock, flags, settings, prompter, companions.companions(), lists});
         ASSERT_TRUE(window->Create(commandLine));
         test::Pump();
     }

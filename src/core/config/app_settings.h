@@ -67,6 +67,12 @@ AppSettings LoadAppSettings(ConfigFile& cfg, DataProtection& protection);
 // Writes the whole of [Settings]; the log-on password is written protected.
 void SaveAppSettings(ConfigFile& cfg, DataProtection& protection, const AppSettings& settings);
 
+// Start-up: when the log-on prompt was shown (start-up protection is on), the protection
+// setting is on in memory, whatever the file says.
+inline void NoteLogOnPrompt(AppSettings& settings, bool promptShown) {
+    if (promptShown) settings.SetFlag(SettingsFlag::PasswordAtStartup, true);
+}
+
 // The stored form of the log-on password and back. A stored value that is not valid
 // protected data is taken as plain text.
 std::string ProtectForStorage(DataProtection& protection, const std::string& plain);

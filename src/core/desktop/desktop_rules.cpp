@@ -134,4 +134,18 @@ Rect AutoHidePosition(Rect w, int px, int py, ScreenEdge edge, int sw, int sh) {
     return w;
 }
 
+AutoHideChange DecideAutoHide(bool wanted, bool running, bool floatingOnTop) {
+    AutoHideChange c;
+    if (wanted) {
+        c.startTimer = true;
+        c.topmost = true;
+    } else if (running) {
+        c.stopTimer = true;
+        c.topmost = false;
+        c.floatingTopmostAgain = floatingOnTop;
+        c.pullOntoScreen = true;
+    }
+    return c;
+}
+
 }  // namespace vlm

@@ -97,6 +97,19 @@ std::string UptimeLine(std::uint32_t tickCount);
 enum class ScreenEdge { Top = 0, Bottom, Left, Right };
 inline constexpr int kAutoHideStrip = 50;  // twips left visible while tucked away
 
+// What the settings' auto-hide switch does to the main window: on, its timer runs and the
+// window stays on top; off while it ran, the timer stops, the window is no longer on top,
+// the floating window (which lost its place on top) gets it back when it wants it, and the
+// window comes wholly back onto the screen.
+struct AutoHideChange {
+    bool startTimer = false, stopTimer = false;
+    std::optional<bool> topmost;
+    bool floatingTopmostAgain = false;
+    bool pullOntoScreen = false;
+    friend bool operator==(const AutoHideChange&, const AutoHideChange&) = default;
+};
+AutoHideChange DecideAutoHide(bool wanted, bool running, bool floatingOnTop);
+
 // Where the window goes on one auto-hide tick, all in twips: tucked against the edge when
 // the pointer is outside it, fully shown at the edge when it is inside.
 Rect AutoHidePosition(Rect window, int pointerX, int pointerY, ScreenEdge edge, int screenWidth, int screenHeight);

@@ -74,8 +74,27 @@ MainModel::MainModel(Scheduler& scheduler, Executor& executor, MainView& view, P
 }
 
 void MainModel::showLines(const StatusLines& lines) {
-    for (int i = 0; i < kStatusLineCount; ++i)
-        if (lines[i]) view_.SetStatusLine(i, *lines[i]);
+    for (int i = 0; i < kStatusLineCount; ++i) {
+        if (!lines[i]) continue;
+        shownLines_[static_cast<size_t>(i)] = *lines[i];
+        view_.SetStatusLine(i, *lines[i]);
+    }
+}
+
+void MainModel::ShowLiveStatus() { showLines(LiveStatus()); }
+
+void MainModel::ShowRunningStatus() { showLines(RunningStatus()); }
+
+void MainModel::RunStartupCommand(const std::string& argument) {
+    // A command never reaches the automatic start.
+    if (!RunCommandLine(argument) && settings_.Flag(SettingsFlag::AutoStartTask)) Start();
+}
+
+bool MainModel::CloseMonitorKeysReleased() {
+    if (!Executor::HotkeyReleased(settings_.Hotkeys[static_cast<int>(TaskKind::CloseMonitor) + 1], system_))
+        return false;
+    AtOnce(TaskKind::CloseMonitor);
+    return true;
 }
 
 StatusLines MainModel::LiveStatus() {

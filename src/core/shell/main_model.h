@@ -4,6 +4,7 @@
 // decides.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,6 +119,18 @@ public:
     void SetThousandsSeparator(std::string separator) { separator_ = std::move(separator); }
     StatusLines LiveStatus();
     StatusLines RunningStatus();
+    // The same, shown in the window.
+    void ShowLiveStatus();
+    void ShowRunningStatus();
+    // A status line as last shown (line 2 is the time left the tray tip repeats).
+    const std::string& ShownLine(int line) const { return shownLines_.at(static_cast<size_t>(line)); }
+
+    // The end of start-up: the command line, or the automatic start when there is none.
+    void RunStartupCommand(const std::string& argument);
+    // The close-monitor hotkey's key watch: once every key of its combination is up, the
+    // monitor goes off (true: the watch is over).
+    bool CloseMonitorKeysReleased();
+    bool HasCdDrives() const { return !cdDrives_.empty(); }
 
     ScheduleKind Kind() const { return scheduler_.kind; }
     const ScheduleFields& Fields() const { return scheduler_.fields; }
@@ -148,6 +161,7 @@ private:
     ClassGetNet net_;
     ResourceMonitor monitor_;
     std::string separator_ = ",";
+    std::array<std::string, kStatusLineCount> shownLines_;
 };
 
 }  // namespace vlm

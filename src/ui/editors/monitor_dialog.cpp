@@ -88,7 +88,7 @@ void MonitorDialog::OnCreate() {
     for (int n = 0; n < 3; ++n) tips_.Add(item(MonitorCbId(n)), LoadText(kMonitorButtonTips[n]));
 }
 
-SIZE MonitorDialog::Layout() {
+std::optional<SIZE> MonitorDialog::Layout() {
     const int margin = S(12), gap = S(6), unitGap = S(4), lineGap = S(12);
     const int textHeight = textSize("").cy;
     const int buttonHeight = std::max(S(25), textHeight + S(10));
@@ -178,7 +178,7 @@ SIZE MonitorDialog::Layout() {
         place(item(MonitorCbId(n)), x, y, okWidth, buttonHeight);
         x += okWidth + gap;
     }
-    return {margin + contentWidth + margin, y + buttonHeight + margin};
+    return SIZE{margin + contentWidth + margin, y + buttonHeight + margin};
 }
 
 void MonitorDialog::readControls() {
@@ -279,16 +279,14 @@ void MonitorDialog::OnCommand(int id, int code, HWND control) {
     }
 }
 
-std::optional<INT_PTR> MonitorDialog::OnMessage(UINT msg, WPARAM wp, LPARAM) {
-    if (msg == kCheckNumberBox) {
-        numberBoxLeft();
-        return TRUE;
-    }
-    if (msg == WM_TIMER && wp == kTimerTi) {
-        captureTick();
-        return TRUE;
-    }
-    return std::nullopt;
+std::optional<LRESULT> MonitorDialog::OnMessage(UINT msg, WPARAM, LPARAM) {
+    if (msg != kCheckNumberBox) return std::nullopt;
+    numberBoxLeft();
+    return TRUE;
+}
+
+void MonitorDialog::OnTimer(UINT_PTR id) {
+    if (id == kTimerTi) captureTick();
 }
 
 void MonitorDialog::OnDestroy() {

@@ -6,11 +6,11 @@
 
 #include "core/editors/monitor_dialog.h"
 #include "ui/desktop/tool_tip.h"
-#include "ui/editors/editor_dialog.h"
+#include "ui/common/dialog.h"
 
 namespace vlm {
 
-class MonitorDialog : public EditorDialog {
+class MonitorDialog : public Dialog {
 public:
     MonitorDialog(ConfigFile& cfg, Prompter& prompter, System& system, ScheduleKind kind);
     ~MonitorDialog() override;
@@ -18,9 +18,10 @@ public:
 private:
     std::string Caption() const override { return model_.Form().caption; }
     void OnCreate() override;
-    SIZE Layout() override;
+    std::optional<SIZE> Layout() override;
     void OnCommand(int id, int code, HWND control) override;
-    std::optional<INT_PTR> OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    std::optional<LRESULT> OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
 
     HWND createControl(const MonitorControl& c, int& labelNumber);

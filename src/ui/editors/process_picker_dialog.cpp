@@ -34,7 +34,7 @@ void ProcessPickerDialog::OnCreate() {
     refresh();
 }
 
-SIZE ProcessPickerDialog::Layout() {
+std::optional<SIZE> ProcessPickerDialog::Layout() {
     const int margin = S(12), gap = S(6);
     const int listWidth = S(280);
     const SIZE label = textSize(picker_.ListLabel());
@@ -66,7 +66,7 @@ SIZE ProcessPickerDialog::Layout() {
     for (int i = 0; i < 3; ++i)
         place(item(kButtonIds[i]), buttonsLeft, listTop + i * (buttonHeight + gap), buttonWidth, buttonHeight);
     FitListWidth(item(kPickerListId));
-    return {buttonsLeft + buttonWidth + margin, listTop + fullHeight + margin};
+    return SIZE{buttonsLeft + buttonWidth + margin, listTop + fullHeight + margin};
 }
 
 void ProcessPickerDialog::refresh() {
@@ -97,13 +97,13 @@ void ProcessPickerDialog::OnCommand(int id, int code, HWND control) {
     }
 }
 
-std::optional<INT_PTR> ProcessPickerDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+std::optional<LRESULT> ProcessPickerDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     // The warning in red on the dialog's face.
     if (msg == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lp) == item(kPickerWarningId)) {
         HDC dc = reinterpret_cast<HDC>(wp);
         SetTextColor(dc, RGB(255, 0, 0));
         SetBkMode(dc, TRANSPARENT);
-        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     return std::nullopt;
 }

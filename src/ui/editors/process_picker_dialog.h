@@ -8,11 +8,11 @@
 
 #include "core/editors/process_picker.h"
 #include "core/config/text_table.h"
-#include "ui/editors/editor_dialog.h"
+#include "ui/common/dialog.h"
 
 namespace vlm {
 
-class ProcessPickerDialog : public EditorDialog {
+class ProcessPickerDialog : public Dialog {
 public:
     // onAdd receives the names of each "&Add" that picked any: the focused one for the
     // program monitor, every selected one for the close-program list.
@@ -23,9 +23,9 @@ public:
 private:
     std::string Caption() const override { return LoadText(Text::AddProcessTitle); }
     void OnCreate() override;
-    SIZE Layout() override;
+    std::optional<SIZE> Layout() override;
     void OnCommand(int id, int code, HWND control) override;
-    std::optional<INT_PTR> OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    std::optional<LRESULT> OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
     void refresh();
     void add();

@@ -9,20 +9,16 @@
 
 namespace vlm {
 
+// The main window's timers.
 enum TimerId : UINT_PTR {
-    kTmrTask = 1,
-    kTmrTask2,
-    kTmrTask3,
-    kTmrStat,
-    kTmrTitle,
-    kTmrAutoHideMainWindow,
-    kTmrBaoShi,
-    kTmrBaoShi1,
-    kTmrIsBaoShi,
-    kTmrIsBaoShi1,
-    kTmrBackWave,
-    kTmrGbxsq,
-    kTmrHotkeyKeys,  // watches held hotkeys until their keys are up
+    kTmrTask = 1,            // TmrTask: countdown, idle, running once and the monitors
+    kTmrTask2,               // TmrTask2: the weekday grid
+    kTmrTask3,               // TmrTask3: the advanced task list
+    kTmrStat,                // TmrStat: the live status lines while nothing runs
+    kTmrTitle,               // TmrTitle: the uptime line
+    kTmrAutoHideMainWindow,  // TmrAutoHideMainWindow
+    kTmrCloseMonitorKeys,    // TmrGbxsq: waits until the close-monitor hotkey's keys are up
+    kTmrHotkeyKeys,          // watches held hotkeys until their keys are up
 };
 
 class EvaluationTimers {

@@ -28,7 +28,7 @@ void AboutDialog::OnCreate() {
     SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-SIZE AboutDialog::Layout() {
+std::optional<SIZE> AboutDialog::Layout() {
     if (iconDpi_ != dpi()) {
         // The pictures drawn for this size rather than a small one stretched.
         HINSTANCE inst = GetModuleHandleA(nullptr);
@@ -54,7 +54,7 @@ SIZE AboutDialog::Layout() {
     const int width = std::max(textLeft + textWidth + margin, S(340));
     const int buttonTop = std::max(margin + icon, makerTop + static_cast<int>(maker.cy)) + S(24);
     place(item(IDCANCEL), width - margin - buttonWidth, buttonTop, buttonWidth, buttonHeight);
-    return {width, buttonTop + buttonHeight + S(12)};
+    return SIZE{width, buttonTop + buttonHeight + S(12)};
 }
 
 void AboutDialog::showIcon() {
@@ -69,12 +69,8 @@ void AboutDialog::OnCommand(int id, int, HWND) {
     if (id == IDCANCEL || id == IDOK) Close();
 }
 
-std::optional<INT_PTR> AboutDialog::OnMessage(UINT msg, WPARAM wp, LPARAM) {
-    if (msg == WM_TIMER && wp == kIconTimer) {
-        showIcon();
-        return TRUE;
-    }
-    return std::nullopt;
+void AboutDialog::OnTimer(UINT_PTR id) {
+    if (id == kIconTimer) showIcon();
 }
 
 void AboutDialog::OnDestroy() { KillTimer(hwnd(), kIconTimer); }

@@ -9,11 +9,11 @@
 #include <type_traits>
 
 #include "core/config/text_table.h"
-#include "ui/editors/editor_dialog.h"
+#include "ui/common/dialog.h"
 
 namespace vlm {
 
-class AboutDialog : public EditorDialog {
+class AboutDialog : public Dialog {
 public:
     AboutDialog() = default;
     ~AboutDialog() override;
@@ -21,9 +21,9 @@ public:
 private:
     std::string Caption() const override { return LoadText(Text::AboutTitle); }
     void OnCreate() override;
-    SIZE Layout() override;
+    std::optional<SIZE> Layout() override;
     void OnCommand(int id, int code, HWND control) override;
-    std::optional<INT_PTR> OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
 
     void showIcon();

@@ -1,5 +1,5 @@
-// The companions of the running program: the windows that exist so far replace the
-// stand-ins of Companions.
+// The companions of the running program: the windows built so far and, for the rest, the
+// stand-ins of missing_windows.h.
 #pragma once
 
 #include <functional>
@@ -8,23 +8,47 @@
 #include "platform/prompter.h"
 #include "platform/system.h"
 #include "ui/shell/companions.h"
+#include "ui/shell/missing_windows.h"
 
 namespace vlm {
 
-class AppCompanions : public Companions {
+// The monitor dialogs; the other editors are still to come.
+class AppEditors : public EditorWindows {
 public:
     // promptOwner: gives message boxes their owner window (the open dialog, then again the
     // window below it).
-    AppCompanions(ConfigFile& config, Prompter& prompter, System& system, std::function<void(HWND)> promptOwner = {});
+    AppEditors(ConfigFile& config, Prompter& prompter, System& system, std::function<void(HWND)> promptOwner = {});
 
-    // The monitor dialogs, modal; the grid and advanced editors are still to come.
     void OpenScheduleEditor(HWND owner, ScheduleKind kind) override;
+    void OpenListEditor(HWND owner, ListKind list) override;
+    void OpenSettings(HWND owner) override;
 
 private:
     ConfigFile& config_;
     Prompter& prompter_;
     System& system_;
     std::function<void(HWND)> promptOwner_;
+};
+
+// Owns one of each companion and hands them out together.
+class AppCompanions {
+public:
+    AppCompanions(ConfigFile& config, Prompter& prompter, System& system, std::function<void(HWND)> promptOwner = {})
+        : editors_(config, prompter, system, std::move(promptOwner)) {}
+
+    Companions companions() {
+        return {passwords_, preTaskReminder_, lockScreen_, reminders_, timeSync_, editors_, floating_, sound_};
+    }
+
+private:
+    MissingPasswordWindows passwords_;
+    MissingPreTaskReminder preTaskReminder_;
+    MissingLockScreen lockScreen_;
+    MissingReminderWindows reminders_;
+    MissingTimeSync timeSync_;
+    AppEditors editors_;
+    MissingFloatingWindow floating_;
+    MissingSoundPlayer sound_;
 };
 
 }  // namespace vlm

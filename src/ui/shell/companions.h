@@ -1,68 +1,114 @@
-// The windows the main window calls on but does not own the logic of: the pre-task
-// reminder, the lock screen, the reminder popups, the time client, the editors and the
-// floating window. Each has a stand-in here that does nothing, so the main window's
-// commands are complete while those windows are still to come; the real windows replace
-// the stand-ins one by one.
+// The windows the main window opens or asks, each behind an interface of its own with no
+// do-nothing defaults: a window that is missing is a compile error, or, until it is built,
+// a stand-in in missing_windows.cpp that says so to the user and never answers in their
+// place.
 #pragma once
 
 #include <windows.h>
 
-#include "core/execution/executor.h"
+#include "core/lists/item_list.h"
 #include "core/scheduling/model.h"
 
 namespace vlm {
 
-class Companions {
+// Start-up protection and the stored passwords: the log-on prompt and the set-password
+// dialog.
+class PasswordWindows {
 public:
-    virtual ~Companions() = default;
+    virtual ~PasswordWindows() = default;
+    // Start-up: the log-on prompt when start-up protection is on. False ends the program
+    // before the main window shows; promptShown tells whether it was asked.
+    virtual bool LogOnAtStartup(bool& promptShown) = 0;
+    // Start-up: the stored passwords into memory.
+    virtual void LoadPasswords() = 0;
+    virtual bool LockPasswordSet() = 0;
+    // The set-password dialog, modal.
+    virtual void OpenSetPassword(HWND owner) = 0;
+};
 
-    // Start-up: the log-on prompt when start-up protection is on; false ends the program
-    // before the main window shows. promptShown tells whether it was asked.
-    virtual bool LogOnAtStartup(bool& promptShown) {
-        promptShown = false;
-        return true;
-    }
-    // Start-up: the stored lock password into memory.
-    virtual void LoadPasswords() {}
-    // Start-up: the floating window, from its own settings; shown when enabled.
-    virtual void CreateFloatingWindow(HWND owner) {}
-    // Exit: every other window of the program closed, the most recently opened first.
-    virtual void CloseOtherWindows() {}
+// frmTx, the pre-task reminder: modal; returns kReminderOk, kReminderCancel or
+// kReminderRestart (kReminderOk also when it ran out by itself).
+class PreTaskReminderWindow {
+public:
+    virtual ~PreTaskReminderWindow() = default;
+    virtual int Show(HWND owner) = 0;
+};
 
-    // frmTx: modal; answers kReminderOk when it runs out by itself.
-    virtual int ShowPreTaskReminder(HWND owner) { return kReminderOk; }
-    // frmLock
-    virtual bool LockScreenShown() { return false; }
-    virtual void ShowLockScreen() {}
-    // A new reminder popup each call.
-    virtual void ShowReminderPopup() {}
-    // The main window's time client: set the clock from the configured server; its socket
-    // notifications arrive as message 1026.
-    virtual void SynchronizeTime() {}
-    virtual void OnTimeClientSocket(LPARAM event) {}
+// frmLock.
+class LockScreenWindow {
+public:
+    virtual ~LockScreenWindow() = default;
+    virtual bool Shown() = 0;
+    virtual void Show() = 0;
+    // Exit: closed (and what it changed on the desktop put back).
+    virtual void Close() = 0;
+};
 
-    // Editors, modal.
-    virtual void OpenSetPassword(HWND owner) {}
-    virtual void OpenListEditor(HWND owner, ExecutorList list) {}
-    virtual void OpenLockPictureEditor(HWND owner) {}
-    virtual void OpenReminderSetup(HWND owner) {}
-    virtual void OpenTimeSyncWindow(HWND owner) {}
-    virtual void OpenScheduleEditor(HWND owner, ScheduleKind kind) {}
-    virtual void OpenSettings(HWND owner) {}
+// The reminder popups and their setup.
+class ReminderWindows {
+public:
+    virtual ~ReminderWindows() = default;
+    // A new popup each call.
+    virtual void ShowPopup() = 0;
+    virtual void OpenSetup(HWND owner) = 0;
+    // Exit: every popup closed, the most recent first.
+    virtual void CloseAll() = 0;
+};
 
-    // The floating window.
-    virtual bool FloatingExists() { return false; }
-    virtual void ShowFloating(bool show) {}
-    virtual bool FloatingVisible() { return false; }
-    virtual void CloseFloating() {}
-    // While a task runs, the floating window's traffic light shows icon 101-103.
-    virtual bool FloatingShowsTrafficLight() { return false; }
-    virtual void SetTrafficLight(int iconId) {}
-    virtual bool FloatingOnTop() { return false; }
-    virtual void SetFloatingTopmost(bool onTop) {}
+// The main window's time client and the time synchronization window.
+class TimeSyncWindows {
+public:
+    virtual ~TimeSyncWindows() = default;
+    // Sets the clock from the configured server; the answer arrives later as message 1026.
+    virtual void Synchronize() = 0;
+    virtual void OnSocket(WPARAM socket, LPARAM event) = 0;
+    virtual void OpenWindow(HWND owner) = 0;
+};
 
-    // Sound: every alias closed at exit.
-    virtual void CloseAllSounds() {}
+// The editors of the schedules, the lists and the settings, modal.
+class EditorWindows {
+public:
+    virtual ~EditorWindows() = default;
+    virtual void OpenScheduleEditor(HWND owner, ScheduleKind kind) = 0;
+    virtual void OpenListEditor(HWND owner, ListKind list) = 0;
+    virtual void OpenSettings(HWND owner) = 0;
+};
+
+// frmSx, the floating window.
+class FloatingWindow {
+public:
+    virtual ~FloatingWindow() = default;
+    // Start-up: made from its own settings; shown when enabled.
+    virtual void Create(HWND owner) = 0;
+    virtual bool Exists() = 0;
+    virtual void Show(bool show) = 0;
+    virtual bool Visible() = 0;
+    // Exit: saves its settings and closes.
+    virtual void Close() = 0;
+    // While a task runs, the traffic light shows icon 101-103.
+    virtual bool ShowsTrafficLight() = 0;
+    virtual void SetTrafficLight(int iconId) = 0;
+    virtual bool OnTop() = 0;
+    virtual void SetTopmost(bool onTop) = 0;
+};
+
+// Sound: every alias closed at exit.
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    virtual void CloseAll() = 0;
+};
+
+// Every companion the main window reaches, and at exit the others closed.
+struct Companions {
+    PasswordWindows& passwords;
+    PreTaskReminderWindow& preTaskReminder;
+    LockScreenWindow& lockScreen;
+    ReminderWindows& reminders;
+    TimeSyncWindows& timeSync;
+    EditorWindows& editors;
+    FloatingWindow& floating;
+    SoundPlayer& sound;
 };
 
 }  // namespace vlm

@@ -2,12 +2,12 @@
 
 #include <commctrl.h>
 
-#include "base/errors.h"
-#include "resources/resource_ids.h"
+#include <algorithm>
+
 #include "core/config/config_store.h"
 #include "core/config/text_table.h"
 #include "core/desktop/window_geometry.h"
-#include "core/desktop/desktop_rules.h"
+#include "resources/resource_ids.h"
 #include "ui/common/dpi.h"
 #include "ui/shell/about_dialog.h"
 
@@ -22,8 +22,8 @@ constexpr UINT kShowCollectedErrors = WM_APP + 1;
 
 // Control ids.
 enum : int {
-    kCbo = 1000,       // + list 0-10
-    kChk = 1100,       // + task kind
+    kCbo = 1000,       // Cbo(0)-Cbo(10): + list
+    kChk = 1100,       // Chk(0)-Chk(11): + task kind
     kBtnStart = 1200,  // Btn(0)..Btn(7) in tooltip order: Start, Cancel, Exit, Help, Open, Close, Hide, Settings
     kBtnCancel,
     kBtnExit,
@@ -54,7 +54,7 @@ std::vector<std::string> taskCaptions(int from, int to) {
 
 // Labels of the schedule panel: 0-2 for the countdown and idle lists, 3-6 for the one-time lists.
 const Text kLabels[] = {Text::UnitHours, Text::UnitMinutes, Text::UnitSeconds, Text::LabelDate,
-                        Text::LabelHour,  Text::LabelMinute, Text::LabelSecond};
+                        Text::LabelHour, Text::LabelMinute, Text::LabelSecond};
 
 struct ButtonDef {
     int id;
@@ -62,20 +62,15 @@ struct ButtonDef {
 };
 // Two rows of five, in reading order.
 const ButtonDef kButtons[] = {
-    {kBtnStart, Text::ButtonStart},       {kBtnCancel, Text::ButtonCancel},     {kBtnExit, Text::ButtonExit},
-    {kBtnHelp, Text::ButtonHelp},         {kBtnAbout, Text::ButtonAbout},       {kBtnFloating, Text::ButtonFloating},
-    {kBtnOpenCd, Text::ButtonOpenCd},     {kBtnCloseCd, Text::ButtonCloseCd},   {kBtnHide, Text::ButtonHide},
+    {kBtnStart, Text::ButtonStart},   {kBtnCancel, Text::ButtonCancel},   {kBtnExit, Text::ButtonExit},
+    {kBtnHelp, Text::ButtonHelp},     {kBtnAbout, Text::ButtonAbout},     {kBtnFloating, Text::ButtonFloating},
+    {kBtnOpenCd, Text::ButtonOpenCd}, {kBtnCloseCd, Text::ButtonCloseCd}, {kBtnHide, Text::ButtonHide},
     {kBtnSettings, Text::ButtonSettings},
 };
 
 // Layout at 96 DPI (pixels of the client area; the width follows the captions).
-constexpr int kClientWidth = 560, kClientHeight = 412;
+constexpr int kClientHeight = 412;
 constexpr int kComboDrop = 220;
-
-HWND makeControl(HWND parent, const char* cls, const char* text, DWORD style, int id, DWORD exStyle = 0) {
-    return CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-}
 
 int listCount(int list) {
     static const int counts[kScheduleFieldCount] = {9, 100, 60, 60, 100, 60, 60, 31, 24, 60, 60};
@@ -84,24 +79,26 @@ int listCount(int list) {
 
 }  // namespace
 
-MainWindow::MainWindow(const MainWindowDeps& deps) : deps_(deps) {
-    executor_ = std::make_unique<Executor>(deps.system, *this, *this, deps.prompter, deps.flags, deps.settings);
+MainWindow::MainWindow(const MainWindowDeps& deps)
+    : deps_(deps), sources_(deps.lists, deps.config, [this] { return deps_.companions.passwords.LockPasswordSet(); }) {
+    executor_ = std::make_unique<Executor>(deps.system, *this, sources_, deps.prompter, deps.flags, deps.settings);
     scheduler_ = std::make_unique<Scheduler>(*this, *executor_, deps.clock, deps.flags, deps.settings);
     model_ = std::make_unique<MainModel>(*scheduler_, *executor_, *this, deps.prompter, deps.config, deps.system,
                                          deps.clock, deps.flags, deps.settings);
 }
 
 MainWindow::~MainWindow() {
-    if (font_) DeleteObject(font_);
     if (previousDeferredHandler_) SetDeferredErrorHandler(std::move(*previousDeferredHandler_));
 }
 
+HWND MainWindow::scheduleList(int list) const { return item(kCbo + list); }
+HWND MainWindow::taskBox(int kind) const { return item(kChk + kind); }
+HWND MainWindow::statusLine(int line) const { return item(kStatus + line); }
+
 bool MainWindow::Create(const std::string& commandLine) {
     HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_VELMORA));
-    RegisterClassOnce(kClassName, icon, GetSysColorBrush(COLOR_BTNFACE));
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    if (!CreateWindowExA(WS_EX_CONTROLPARENT, kClassName, VLM_PRODUCT_NAME, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                         kClientWidth, kClientHeight, nullptr, nullptr, GetModuleHandleA(nullptr), this))
+    if (!CreateFrame({kClassName, VLM_PRODUCT_NAME, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                      WS_EX_CONTROLPARENT, nullptr, icon, nullptr}))
         return false;
     if (deps_.onCreated) deps_.onCreated(hwnd_);
     previousDeferredHandler_ = SetDeferredErrorHandler([this](const std::string& text) {
@@ -124,100 +121,84 @@ bool MainWindow::Create(const std::string& commandLine) {
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, sizeof separator);
     model_->SetThousandsSeparator(separator);
     bool promptShown = false;
-    if (!deps_.companions.LogOnAtStartup(promptShown)) {
+    if (!deps_.companions.passwords.LogOnAtStartup(promptShown)) {
         DestroyWindow(hwnd_);
         return false;
     }
-    if (promptShown) deps_.settings.SetFlag(SettingsFlag::PasswordAtStartup, true);
-    dpi_ = WindowDpi(hwnd_);
-    createControls();
-    applyFont();
-    layout();
+    NoteLogOnPrompt(deps_.settings, promptShown);
     RunStep([&] {
         tips_.Create(hwnd_, true);
-        for (int k = 0; k < kTaskKindCount; ++k) tips_.Add(item(kChk + k), LoadText(Text::TaskTipShutdown + k));
+        for (int k = 0; k < kTaskKindCount; ++k) tips_.Add(taskBox(k), LoadText(Text::TaskTipShutdown + k));
         for (int i = 0; i < 8; ++i) tips_.Add(item(kBtnStart + i), LoadText(Text::ButtonTipStart + i));
         tips_.Add(item(kBtnFloating), LoadText(Text::TipFloatingButton));
     });
     RunStep([&] { WriteNote(deps_.config); });
     RunStep([&] { placeAtStoredPosition(); });
-    RunStep([&] { deps_.companions.LoadPasswords(); });
+    RunStep([&] { deps_.companions.passwords.LoadPasswords(); });
     RunStep([&] { model_->LoadMain(); });
-    RunStep([&] { deps_.companions.CreateFloatingWindow(hwnd_); });
-    menu_.SetFloatingChecked(deps_.companions.FloatingExists() && deps_.companions.FloatingVisible());
+    RunStep([&] { deps_.companions.floating.Create(hwnd_); });
+    menu_.SetFloatingChecked(deps_.companions.floating.Exists() && deps_.companions.floating.Visible());
     showAtStartup();
     SetFocus(item(kBtnStart));
     RunStep([&] {
-        std::vector<std::string> drives = deps_.system.GetCDROM();
+        const std::vector<std::string> drives = deps_.system.GetCDROM();
         model_->SetCdDrives(drives);
         menu_.SetCdDrives(drives);
-        EnableWindow(item(kBtnOpenCd), !drives.empty());
-        EnableWindow(item(kBtnCloseCd), !drives.empty());
+        EnableWindow(item(kBtnOpenCd), model_->HasCdDrives());
+        EnableWindow(item(kBtnCloseCd), model_->HasCdDrives());
     });
     ApplySettings();
     if (deps_.settings.Flag(SettingsFlag::HideOnStartup)) Hide();
-    if (!model_->RunCommandLine(commandLine) && deps_.settings.Flag(SettingsFlag::AutoStartTask)) PressStart();
+    model_->RunStartupCommand(commandLine);
     return true;
 }
 
-void MainWindow::createControls() {
+void MainWindow::OnCreate() {
     menu_.Build();
-    makeControl(hwnd_, WC_BUTTONA, LoadText(Text::FrameScheduleType).c_str(), BS_GROUPBOX, kFrameType);
-    HWND kinds = makeControl(hwnd_, WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, kCbo + 0);
+    makeControl(WC_BUTTONA, LoadText(Text::FrameScheduleType), BS_GROUPBOX, kFrameType);
+    HWND kinds = makeControl(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, kCbo);
     for (int k = 0; k < kScheduleKindCount; ++k)
         SendMessageA(kinds, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(ScheduleName(static_cast<ScheduleKind>(k)).c_str()));
-    makeControl(hwnd_, WC_BUTTONA, "", BS_GROUPBOX, kFramePanel);
-    for (int i = 0; i < 7; ++i) makeControl(hwnd_, WC_STATICA, LoadText(kLabels[i]).c_str(), SS_LEFT, kLabel + i);
+    makeControl(WC_BUTTONA, "", BS_GROUPBOX, kFramePanel);
+    for (int i = 0; i < 7; ++i) makeControl(WC_STATICA, LoadText(kLabels[i]), SS_LEFT, kLabel + i);
     for (int list = 1; list < kScheduleFieldCount; ++list) {
-        HWND cbo = makeControl(hwnd_, WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, kCbo + list);
+        HWND cbo = makeControl(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, kCbo + list);
         // List position = the number shown, but for the day list (1-31).
         const int first = list == static_cast<int>(ScheduleField::OnceDay) ? 1 : 0;
         for (int v = 0; v < listCount(list); ++v)
             SendMessageA(cbo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(v + first).c_str()));
         SendMessageA(cbo, CB_SETCURSEL, 0, 0);
     }
-    makeControl(hwnd_, WC_BUTTONA, LoadText(Text::ButtonCurrentDateTime).c_str(), BS_PUSHBUTTON | WS_TABSTOP, kBtnNow);
-    makeControl(hwnd_, WC_BUTTONA, LoadText(Text::ButtonPanelSettings).c_str(), BS_PUSHBUTTON | WS_TABSTOP,
-                kBtnPanelSettings);
-    makeControl(hwnd_, WC_BUTTONA, LoadText(Text::ReleaseMemoryCaption).c_str(), BS_PUSHBUTTON | WS_TABSTOP, kBtnRelease);
-    for (int i = 0; i < 5; ++i)
-        makeControl(hwnd_, WC_EDITA, "", ES_CENTER | ES_READONLY | ES_AUTOHSCROLL, kStatus + i, WS_EX_CLIENTEDGE);
-    makeControl(hwnd_, WC_BUTTONA, LoadText(Text::FrameTaskType).c_str(), BS_GROUPBOX, kFrameTasks);
+    makeControl(WC_BUTTONA, LoadText(Text::ButtonCurrentDateTime), BS_PUSHBUTTON | WS_TABSTOP, kBtnNow);
+    makeControl(WC_BUTTONA, LoadText(Text::ButtonPanelSettings), BS_PUSHBUTTON | WS_TABSTOP, kBtnPanelSettings);
+    makeControl(WC_BUTTONA, LoadText(Text::ReleaseMemoryCaption), BS_PUSHBUTTON | WS_TABSTOP, kBtnRelease);
+    for (int i = 0; i < kStatusLineCount; ++i)
+        makeControl(WC_EDITA, "", ES_CENTER | ES_READONLY | ES_AUTOHSCROLL, kStatus + i, WS_EX_CLIENTEDGE);
+    makeControl(WC_BUTTONA, LoadText(Text::FrameTaskType), BS_GROUPBOX, kFrameTasks);
     for (int k = 0; k < kTaskKindCount; ++k) {
-        HWND box = makeControl(hwnd_, WC_BUTTONA, taskCaption(k).c_str(), BS_AUTOCHECKBOX | WS_TABSTOP, kChk + k);
+        HWND box = makeControl(WC_BUTTONA, taskCaption(k), BS_AUTOCHECKBOX | WS_TABSTOP, kChk + k);
         SetWindowSubclass(box, &MainWindow::TaskBoxProc, static_cast<UINT_PTR>(k), reinterpret_cast<DWORD_PTR>(this));
     }
     for (const auto& b : kButtons)
-        makeControl(hwnd_, WC_BUTTONA, LoadText(b.caption).c_str(), (b.id == kBtnStart ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP,
-                    b.id);
+        makeControl(WC_BUTTONA, LoadText(b.caption),
+                    (b.id == kBtnStart ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, b.id);
     EnableWindow(item(kBtnCancel), FALSE);
-    SetStatusLine(4, "");
 }
 
-void MainWindow::applyFont() {
-    HFONT font = CreateMessageFont(dpi_);
-    for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (font_) DeleteObject(font_);
-    font_ = font;
-}
-
-void MainWindow::layout() {
+std::optional<SIZE> MainWindow::Layout() {
     // The design at 96 DPI, scaled to the window's DPI; every control wider where its caption
     // needs more room in the font of that DPI, and the columns as wide as their widest caption.
-    auto S = [&](int value96) { return Scale(value96, dpi_); };
     auto textWidth = [&](const std::string& caption) {
-        return static_cast<int>(CaptionExtent(hwnd_, font_, caption).cx);
+        return static_cast<int>(textSize(caption).cx);
     };
     // The room the widest caption needs in a control of that kind.
     auto widest = [&](const std::vector<std::string>& captions, int (*room)(int, UINT)) {
         int w = 0;
-        for (const auto& c : captions) w = std::max(w, room(textWidth(c), dpi_));
+        for (const auto& c : captions) w = std::max(w, room(textWidth(c), dpi()));
         return w;
     };
-    auto place = [&](int id, int x, int y, int w, int h) { MoveWindow(item(id), x, y, w, h, FALSE); };
-    auto label = [](int width, UINT) { return width; };
+        auto label = [](int width, UINT) { return width; };
 
     std::vector<std::string> kindNames;
     for (int k = 0; k < kScheduleKindCount; ++k) kindNames.push_back(ScheduleName(static_cast<ScheduleKind>(k)));
@@ -252,19 +233,19 @@ void MainWindow::layout() {
     buttonWidth = std::max(buttonWidth, (clientWidth - 2 * left - 4 * buttonGap) / 5);
 
     place(kFrameType, left, top, leftWidth, S(52));
-    place(kCbo + 0, left + pad, S(26), leftWidth - 2 * pad, S(kComboDrop));
+    place(scheduleList(0), left + pad, S(26), leftWidth - 2 * pad, S(kComboDrop));
     place(kFramePanel, left, S(64), leftWidth, S(104));
     for (int group = 0; group < 2; ++group) {  // countdown and idle lists share their places
         for (int i = 0; i < 3; ++i) {
             const int x = left + pad + i * (hmsWidth + S(7));
-            place(kCbo + 1 + group * 3 + i, x, S(102), hmsWidth, S(kComboDrop));
+            place(scheduleList(1 + group * 3 + i), x, S(102), hmsWidth, S(kComboDrop));
             if (group == 0) place(kLabel + i, x, S(84), hmsWidth, S(16));
         }
     }
     for (int i = 0; i < 4; ++i) {
         const int x = left + pad + i * (onceWidth + S(5));
         place(kLabel + 3 + i, x, S(84), onceWidth, S(16));
-        place(kCbo + 7 + i, x, S(102), onceWidth, S(kComboDrop));
+        place(scheduleList(7 + i), x, S(102), onceWidth, S(kComboDrop));
     }
     place(kBtnNow, left + pad, S(132), nowWidth, S(28));
     place(kBtnPanelSettings, left + pad, S(90), panelSettingsWidth, S(28));
@@ -272,29 +253,26 @@ void MainWindow::layout() {
     place(kFrameTasks, tasksLeft, top, tasksWidth, S(196));
     for (int k = 0; k < kTaskKindCount; ++k) {
         const bool second = k >= 6;
-        place(kChk + k, tasksLeft + pad + (second ? column0 + S(2) : 0), S(28) + (k % 6) * S(28),
+        place(taskBox(k), tasksLeft + pad + (second ? column0 + S(2) : 0), S(28) + (k % 6) * S(28),
               second ? column1 : column0, S(22));
     }
     for (int i = 0; i < 10; ++i)
         place(kButtons[i].id, left + (i % 5) * (buttonWidth + buttonGap), S(212) + (i / 5) * S(32), buttonWidth, S(28));
-    for (int i = 0; i < 5; ++i) place(kStatus + i, left, S(284) + i * S(24), clientWidth - 2 * left, S(22));
+    for (int i = 0; i < 5; ++i) place(statusLine(i), left, S(284) + i * S(24), clientWidth - 2 * left, S(22));
 
-    const SIZE outer = WindowSizeForClient(hwnd_, clientWidth, S(kClientHeight), dpi_);
-    SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // The controls were moved without painting: the whole window, children included.
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return SIZE{clientWidth, S(kClientHeight)};
 }
 
 void MainWindow::placeAtStoredPosition() {
     RECT r;
     GetWindowRect(hwnd_, &r);
-    const int w = PixelsToTwips(r.right - r.left, dpi_), h = PixelsToTwips(r.bottom - r.top, dpi_);
-    const int sw = PixelsToTwips(GetSystemMetrics(SM_CXSCREEN), dpi_);
-    const int sh = PixelsToTwips(GetSystemMetrics(SM_CYSCREEN), dpi_);
+    const int w = PixelsToTwips(r.right - r.left, dpi()), h = PixelsToTwips(r.bottom - r.top, dpi());
+    const int sw = PixelsToTwips(GetSystemMetrics(SM_CXSCREEN), dpi());
+    const int sh = PixelsToTwips(GetSystemMetrics(SM_CYSCREEN), dpi());
     Rect stored{ReadInt(deps_.config, ConfigKey::MainLeft, sw / 2 - w / 2),
                 ReadInt(deps_.config, ConfigKey::MainTop, sh / 2 - h / 2), w, h};
     Rect placed = RescueWindow(stored, sw, sh);
-    SetWindowPos(hwnd_, nullptr, TwipsToPixels(placed.left, dpi_), TwipsToPixels(placed.top, dpi_), 0, 0,
+    SetWindowPos(hwnd_, nullptr, TwipsToPixels(placed.left, dpi()), TwipsToPixels(placed.top, dpi()), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -319,7 +297,7 @@ void MainWindow::animate(bool grow) {
         SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, ex & ~WS_EX_LAYERED);
     }
     // Steps of 10 twips, as the window grows or shrinks; at most ~60 steps an edge.
-    const int step = std::max(TwipsToPixels(10, dpi_), std::max(fullW, fullH) / 60);
+    const int step = std::max(TwipsToPixels(10, dpi()), std::max(fullW, fullH) / 60);
     auto size = [&](int w, int h) {
         SetWindowPos(hwnd_, nullptr, pulled.left, pulled.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
         PumpMessages();
@@ -358,18 +336,29 @@ void MainWindow::ToggleShown() {
 
 void MainWindow::Exit() { SendMessageA(hwnd_, WM_CLOSE, 0, 0); }
 
+void MainWindow::ToggleFloating() {
+    const bool show = !menu_.FloatingChecked();
+    menu_.SetFloatingChecked(show);
+    deps_.companions.floating.Show(show);
+}
+
 void MainWindow::runModal(const std::function<void()>& open) {
     deps_.flags.ModalDialogOpen = true;
     RunStep(open);
     deps_.flags.ModalDialogOpen = false;
 }
 
-void MainWindow::onCommand(int id, int code, HWND control) {
+void MainWindow::showHelp() {
+    const std::string help = deps_.lists.appDir + LoadText(Text::HelpFile);
+    // A missing help file is silently ignored.
+    if (deps_.lists.files.Exists(help)) deps_.system.OpenFile(MainWindowHandle(), help, deps_.lists.appDir);
+}
+
+void MainWindow::OnCommand(int id, int code, HWND control) {
     if (id >= kCbo && id < kCbo + kScheduleFieldCount) {
         if (code != CBN_SELCHANGE) return;
-        const int list = id - kCbo;
         const int position = static_cast<int>(SendMessageA(control, CB_GETCURSEL, 0, 0));
-        if (position >= 0) model_->SetField(static_cast<ScheduleField>(list), position);
+        if (position >= 0) model_->SetField(static_cast<ScheduleField>(id - kCbo), position);
         return;
     }
     if (id >= kChk && id < kChk + kTaskKindCount) {
@@ -385,23 +374,13 @@ void MainWindow::onCommand(int id, int code, HWND control) {
         case kBtnExit:
         case IDCANCEL: Exit(); break;            // Esc
         case IDOK: pressDefaultButton(); break;  // Enter where no default button was known
-        case kBtnHelp: {
-            const std::string help = deps_.lists.appDir + LoadText(Text::HelpFile);
-            // A missing help file is silently ignored.
-            if (deps_.lists.files.Exists(help)) deps_.system.OpenFile(MainWindowHandle(), help, deps_.lists.appDir);
-            break;
-        }
+        case kBtnHelp: showHelp(); break;
         case kBtnOpenCd: popupCdMenu(true); break;
         case kBtnCloseCd: popupCdMenu(false); break;
         case kBtnHide: Hide(); break;
         case kBtnSettings: onMenuCommand(kMenuSettings); break;
         case kBtnAbout: showAbout(); break;
-        case kBtnFloating: {
-            const bool shown = menu_.FloatingChecked();
-            deps_.companions.ShowFloating(!shown);
-            menu_.SetFloatingChecked(!shown);
-            break;
-        }
+        case kBtnFloating: ToggleFloating(); break;
         case kBtnRelease: model_->ReleaseMemory(); break;
         case kBtnNow: model_->CurrentDateTime(); break;
         case kBtnPanelSettings: runModal([&] { OpenScheduleEditor(model_->Kind()); }); break;
@@ -435,15 +414,11 @@ void MainWindow::onMenuCommand(int id) {
         case kMenuStart: PressStart(); break;
         case kMenuCancel: PressCancel(); break;
         case kMenuSettings:
-            runModal([&] { deps_.companions.OpenSettings(hwnd_); });
-            if (menu_.FloatingChecked() && !deps_.companions.FloatingVisible()) deps_.companions.ShowFloating(true);
+            runModal([&] { deps_.companions.editors.OpenSettings(hwnd_); });
+            // The settings may have hidden the floating window its menu entry still wants.
+            if (menu_.FloatingChecked() && !deps_.companions.floating.Visible()) deps_.companions.floating.Show(true);
             break;
-        case kMenuEnableFloating: {
-            const bool checked = !menu_.FloatingChecked();
-            menu_.SetFloatingChecked(checked);
-            deps_.companions.ShowFloating(checked);
-            break;
-        }
+        case kMenuEnableFloating: ToggleFloating(); break;
         case kMenuAbout: showAbout(); break;
         case kMenuExit: Exit(); break;
     }
@@ -462,21 +437,23 @@ void MainWindow::onTaskBoxRightClick(TaskKind kind) {
     auto down = [](int vk) { return (GetKeyState(vk) & 0x8000) != 0; };
     Companions& c = deps_.companions;
     switch (EditorForRightClick(kind, down(VK_CONTROL), down(VK_SHIFT), down(VK_MENU))) {
-        case RightClickEditor::LockPictures: runModal([&] { c.OpenLockPictureEditor(hwnd_); }); break;
-        case RightClickEditor::SetPassword: runModal([&] { c.OpenSetPassword(hwnd_); }); break;
-        case RightClickEditor::ClosePrograms:
-            runModal([&] { c.OpenListEditor(hwnd_, ExecutorList::ClosePrograms); });
+        case RightClickEditor::LockPictures:
+            runModal([&] { c.editors.OpenListEditor(hwnd_, ListKind::LockPictures); });
             break;
-        case RightClickEditor::OpenFiles: runModal([&] { c.OpenListEditor(hwnd_, ExecutorList::OpenFiles); }); break;
-        case RightClickEditor::ReminderSetup: runModal([&] { c.OpenReminderSetup(hwnd_); }); break;
-        case RightClickEditor::TimeSync: runModal([&] { c.OpenTimeSyncWindow(hwnd_); }); break;
+        case RightClickEditor::SetPassword: runModal([&] { c.passwords.OpenSetPassword(hwnd_); }); break;
+        case RightClickEditor::ClosePrograms:
+            runModal([&] { c.editors.OpenListEditor(hwnd_, ListKind::ClosePrograms); });
+            break;
+        case RightClickEditor::OpenFiles: runModal([&] { c.editors.OpenListEditor(hwnd_, ListKind::OpenFiles); }); break;
+        case RightClickEditor::ReminderSetup: runModal([&] { c.reminders.OpenSetup(hwnd_); }); break;
+        case RightClickEditor::TimeSync: runModal([&] { c.timeSync.OpenWindow(hwnd_); }); break;
         case RightClickEditor::None: break;
     }
 }
 
 LRESULT CALLBACK MainWindow::TaskBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data) {
     if (msg == WM_RBUTTONUP) {
-        reinterpret_cast<MainWindow*>(data)->onTaskBoxRightClick(static_cast<TaskKind>(id));
+        RunStep([&] { reinterpret_cast<MainWindow*>(data)->onTaskBoxRightClick(static_cast<TaskKind>(id)); });
         return 0;
     }
     if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &MainWindow::TaskBoxProc, id);
@@ -493,33 +470,33 @@ void MainWindow::showAbout() {
 void MainWindow::ApplyPanel(const PanelState& p) {
     panel_ = p;
     SetWindowTextA(item(kFramePanel), p.caption.c_str());
-    auto show = [&](int id, bool on) { ShowWindow(item(id), on ? SW_SHOWNA : SW_HIDE); };
+    auto show = [&](HWND control, bool on) { ShowWindow(control, on ? SW_SHOWNA : SW_HIDE); };
     for (int i = 0; i < 3; ++i) {
-        show(kCbo + 1 + i, p.countdownLists);
-        show(kCbo + 4 + i, p.idleLists);
-        show(kLabel + i, p.hmsLabels);
+        show(scheduleList(1 + i), p.countdownLists);
+        show(scheduleList(4 + i), p.idleLists);
+        show(item(kLabel + i), p.hmsLabels);
     }
     for (int i = 0; i < 4; ++i) {
-        show(kCbo + 7 + i, p.onceLists);
-        show(kLabel + 3 + i, p.onceLists);
+        show(scheduleList(7 + i), p.onceLists);
+        show(item(kLabel + 3 + i), p.onceLists);
     }
-    show(kBtnNow, p.onceLists);
-    show(kBtnPanelSettings, p.settingsButton);
+    show(item(kBtnNow), p.onceLists);
+    show(item(kBtnPanelSettings), p.settingsButton);
     InvalidateRect(item(kFramePanel), nullptr, TRUE);
 }
 
 void MainWindow::ApplyControlStates(const ControlStates& s) {
     states_ = s;
-    auto enable = [&](int id, bool on) { EnableWindow(item(id), on); };
-    enable(kBtnStart, s.start);
-    enable(kBtnCancel, s.cancel);
-    enable(kBtnAbout, s.about);
-    enable(kBtnSettings, s.settings);
-    enable(kBtnRelease, s.release);
-    enable(kBtnNow, s.currentTime);
-    enable(kBtnPanelSettings, s.panelSettings);
-    for (int list = 0; list < kScheduleFieldCount; ++list) enable(kCbo + list, s.scheduleLists);
-    for (int k = 0; k < kTaskKindCount; ++k) enable(kChk + k, s.taskBoxes);
+    auto enable = [&](HWND control, bool on) { EnableWindow(control, on); };
+    enable(item(kBtnStart), s.start);
+    enable(item(kBtnCancel), s.cancel);
+    enable(item(kBtnAbout), s.about);
+    enable(item(kBtnSettings), s.settings);
+    enable(item(kBtnRelease), s.release);
+    enable(item(kBtnNow), s.currentTime);
+    enable(item(kBtnPanelSettings), s.panelSettings);
+    for (int list = 0; list < kScheduleFieldCount; ++list) enable(scheduleList(list), s.scheduleLists);
+    for (int k = 0; k < kTaskKindCount; ++k) enable(taskBox(k), s.taskBoxes);
     menu_.ApplyStates(s);
     // The default button follows Start.
     setDefaultButton(s.start ? kBtnStart : kBtnCancel);
@@ -541,19 +518,19 @@ void MainWindow::pressDefaultButton() {
 }
 
 void MainWindow::SetStatusLine(int line, const std::string& text) {
-    if (line < 0 || line > 4) return;
+    if (line < 0 || line >= kStatusLineCount) return;
     char current[256];
-    GetWindowTextA(item(kStatus + line), current, sizeof current);
-    if (text != current) SetWindowTextA(item(kStatus + line), text.c_str());
+    GetWindowTextA(statusLine(line), current, sizeof current);
+    if (text != current) SetWindowTextA(statusLine(line), text.c_str());
 }
 
 void MainWindow::SetTaskBox(TaskKind kind, bool checked) {
-    SendMessageA(item(kChk + static_cast<int>(kind)), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageA(taskBox(static_cast<int>(kind)), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void MainWindow::SetListPosition(int list, int position) {
     if (list < 0 || list >= kScheduleFieldCount || position < 0 || position >= listCount(list)) return;
-    SendMessageA(item(kCbo + list), CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+    SendMessageA(scheduleList(list), CB_SETCURSEL, static_cast<WPARAM>(position), 0);
 }
 
 void MainWindow::SetStatusTimer(bool on) {
@@ -563,7 +540,7 @@ void MainWindow::SetStatusTimer(bool on) {
         KillTimer(hwnd_, kTmrStat);
 }
 
-void MainWindow::UpdateLiveStatus() { showLines(model_->LiveStatus()); }
+void MainWindow::UpdateLiveStatus() { model_->ShowLiveStatus(); }
 
 void MainWindow::SyncEvaluationTimers() {
     if (timers_) timers_->Sync();
@@ -582,35 +559,30 @@ void MainWindow::SetReleaseBusy(bool busy) {
     if (busy) UpdateWindow(hwnd_);
 }
 
-void MainWindow::OpenScheduleEditor(ScheduleKind kind) { deps_.companions.OpenScheduleEditor(hwnd_, kind); }
+void MainWindow::OpenScheduleEditor(ScheduleKind kind) { deps_.companions.editors.OpenScheduleEditor(hwnd_, kind); }
 
 // --- ScheduleHost ------------------------------------------------------------------------
 
 void MainWindow::PressStart() { model_->Start(); }
 void MainWindow::PressCancel() { model_->Cancel(); }
 void MainWindow::CloseMainWindow() { Exit(); }
+
 void MainWindow::PerSecondTrayUpdate() {
-    char timeLeft[256] = {};
-    GetWindowTextA(item(kStatus + 2), timeLeft, sizeof timeLeft);
+    FloatingWindow& floating = deps_.companions.floating;
     const TrayTick tick =
-        DecideTrayTick(menu_.FloatingChecked(), deps_.companions.FloatingShowsTrafficLight(),
-                       deps_.settings.Flag(SettingsFlag::TrayIcon), deps_.settings.Flag(SettingsFlag::TrayAnimation),
-                       deps_.clock.Local().second, VLM_PRODUCT_NAME, timeLeft);
-    if (tick.trafficLight) deps_.companions.SetTrafficLight(*tick.trafficLight);
+        DecideTrayTick(menu_.FloatingChecked(), floating.ShowsTrafficLight(), deps_.settings.Flag(SettingsFlag::TrayIcon),
+                       deps_.settings.Flag(SettingsFlag::TrayAnimation), deps_.clock.Local().second, VLM_PRODUCT_NAME,
+                       model_->ShownLine(2));
+    if (tick.trafficLight) floating.SetTrafficLight(*tick.trafficLight);
     if (tick.tip) tray_.SetTip(*tick.tip);
     if (tick.icon == TrayTick::Icon::Program) tray_.SetIcon(programIcon());
     if (tick.icon == TrayTick::Icon::Alternate)
         tray_.SetIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TRAY_ALTERNATE)));
 }
 
-void MainWindow::WriteRunningStatus() { showLines(model_->RunningStatus()); }
+void MainWindow::WriteRunningStatus() { model_->ShowRunningStatus(); }
 
-void MainWindow::showLines(const StatusLines& lines) {
-    for (int i = 0; i < kStatusLineCount; ++i)
-        if (lines[i]) SetStatusLine(i, *lines[i]);
-}
-
-int MainWindow::ShowPreTaskReminder() { return deps_.companions.ShowPreTaskReminder(hwnd_); }
+int MainWindow::ShowPreTaskReminder() { return deps_.companions.preTaskReminder.Show(hwnd_); }
 
 // --- ExecutorHost --------------------------------------------------------------------------
 
@@ -626,56 +598,36 @@ void MainWindow::PumpMessages() {
     }
 }
 
-bool MainWindow::LockScreenShown() { return deps_.companions.LockScreenShown(); }
-void MainWindow::ShowLockScreen() { deps_.companions.ShowLockScreen(); }
-void MainWindow::ShowReminderPopup() { deps_.companions.ShowReminderPopup(); }
-void MainWindow::SynchronizeTime() { deps_.companions.SynchronizeTime(); }
-void MainWindow::OpenSetPassword() { deps_.companions.OpenSetPassword(hwnd_); }
-void MainWindow::OpenListEditor(ExecutorList list) { deps_.companions.OpenListEditor(hwnd_, list); }
-void MainWindow::OpenReminderSetup() { deps_.companions.OpenReminderSetup(hwnd_); }
-
-// --- ExecutorSources -----------------------------------------------------------------------
-
-bool MainWindow::LockPasswordSet() { return false; }
-namespace {
-ListKind listKindOf(ExecutorList list) {
-    return list == ExecutorList::ClosePrograms ? ListKind::ClosePrograms : ListKind::OpenFiles;
-}
-}  // namespace
-
-ExecutorListContent MainWindow::LoadList(ExecutorList list) {
-    const ItemList loaded = LoadListForUse(deps_.lists, listKindOf(list)).list;
-    return {static_cast<int>(loaded.size()), loaded.CheckedTexts()};
-}
-std::string MainWindow::ReminderText() { return SplitLines(ReadText(deps_.config, ConfigKey::ReminderText)); }
-bool MainWindow::ReminderPlaysSound() {
-    auto boxes = ReadPacked(deps_.config, ConfigKey::ReminderCheckBox);
-    return boxes.size() > 1 && boxes[1].value_or(0) == 1;
-}
-std::string MainWindow::ReminderSoundFile() { return ReadText(deps_.config, ConfigKey::ReminderSound); }
+bool MainWindow::LockScreenShown() { return deps_.companions.lockScreen.Shown(); }
+void MainWindow::ShowLockScreen() { deps_.companions.lockScreen.Show(); }
+void MainWindow::ShowReminderPopup() { deps_.companions.reminders.ShowPopup(); }
+void MainWindow::SynchronizeTime() { deps_.companions.timeSync.Synchronize(); }
+void MainWindow::OpenSetPassword() { deps_.companions.passwords.OpenSetPassword(hwnd_); }
+void MainWindow::OpenListEditor(ExecutorList list) { deps_.companions.editors.OpenListEditor(hwnd_, ListKindOf(list)); }
+void MainWindow::OpenReminderSetup() { deps_.companions.reminders.OpenSetup(hwnd_); }
 
 // --- Exit ----------------------------------------------------------------------------------
 
 void MainWindow::saveMainAndPosition() {
     RECT r;
     GetWindowRect(hwnd_, &r);
-    WriteInt(deps_.config, ConfigKey::MainLeft, PixelsToTwips(r.left, dpi_));
-    WriteInt(deps_.config, ConfigKey::MainTop, PixelsToTwips(r.top, dpi_));
+    WriteInt(deps_.config, ConfigKey::MainLeft, PixelsToTwips(r.left, dpi()));
+    WriteInt(deps_.config, ConfigKey::MainTop, PixelsToTwips(r.top, dpi()));
     model_->SaveMain();
 }
 
 void MainWindow::exitProgram() {
     exiting_ = true;
-    RunStep([&] { deps_.companions.CloseAllSounds(); });
+    RunStep([&] { deps_.companions.sound.CloseAll(); });
     timers_->StopAll();
-    for (UINT_PTR id : {kTmrAutoHideMainWindow, kTmrBackWave, kTmrBaoShi, kTmrBaoShi1, kTmrGbxsq, kTmrIsBaoShi,
-                        kTmrIsBaoShi1, kTmrStat, kTmrHotkeyKeys})
-        KillTimer(hwnd_, id);
+    for (UINT_PTR id : {kTmrAutoHideMainWindow, kTmrCloseMonitorKeys, kTmrHotkeyKeys, kTmrStat}) KillTimer(hwnd_, id);
     if (IsIconic(hwnd_)) SendMessageA(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
     tray_.Remove();
     RunStep([&] { WriteNote(deps_.config); });
-    RunStep([&] { deps_.companions.CloseOtherWindows(); });
-    RunStep([&] { deps_.companions.CloseFloating(); });
+    // The other windows, the most recently opened first.
+    RunStep([&] { deps_.companions.reminders.CloseAll(); });
+    RunStep([&] { deps_.companions.lockScreen.Close(); });
+    RunStep([&] { deps_.companions.floating.Close(); });
     if (deps_.settings.Flag(SettingsFlag::AnimateStartExit) && IsWindowVisible(hwnd_)) animate(false);
     ShowWindow(hwnd_, SW_HIDE);
     KillTimer(hwnd_, kTmrTitle);
@@ -701,24 +653,14 @@ void MainWindow::pullOntoScreen() {
 
 void MainWindow::ApplySettings() {
     const AppSettings& s = deps_.settings;
-    // Chimes: their timers run exactly when they are on.
-    for (auto [flag, id] :
-         {std::pair{SettingsFlag::ChimeHourly, kTmrBaoShi}, std::pair{SettingsFlag::ChimeHalfHourly, kTmrBaoShi1}}) {
-        if (s.Flag(flag))
-            SetTimer(hwnd_, id, 1000, nullptr);
-        else
-            KillTimer(hwnd_, id);
-    }
     // Auto-hide of the main window.
-    if (s.Flag(SettingsFlag::AutoHideMainWindow)) {
-        SetTimer(hwnd_, kTmrAutoHideMainWindow, 100, nullptr);
-        setTopmost(true);
-    } else if (autoHideRunning_) {
-        KillTimer(hwnd_, kTmrAutoHideMainWindow);
-        setTopmost(false);
-        if (deps_.companions.FloatingOnTop()) deps_.companions.SetFloatingTopmost(true);
-        pullOntoScreen();
-    }
+    const AutoHideChange autoHide = DecideAutoHide(s.Flag(SettingsFlag::AutoHideMainWindow), autoHideRunning_,
+                                                   deps_.companions.floating.OnTop());
+    if (autoHide.startTimer) SetTimer(hwnd_, kTmrAutoHideMainWindow, 100, nullptr);
+    if (autoHide.stopTimer) KillTimer(hwnd_, kTmrAutoHideMainWindow);
+    if (autoHide.topmost) setTopmost(*autoHide.topmost);
+    if (autoHide.floatingTopmostAgain) deps_.companions.floating.SetTopmost(true);
+    if (autoHide.pullOntoScreen) pullOntoScreen();
     autoHideRunning_ = s.Flag(SettingsFlag::AutoHideMainWindow);
     // Tray icon.
     if (s.Flag(SettingsFlag::TrayIcon)) {
@@ -755,9 +697,9 @@ void MainWindow::onHotkey(int id, int virtualKey) {
     SetTimer(hwnd_, kTmrHotkeyKeys, 50, nullptr);
     const auto action = model_->Hotkey(id);
     if (action == HotkeyAction::ToggleMainWindow) ToggleShown();
-    if (action == HotkeyAction::WatchCloseMonitorKeys && !gbxsqRunning_) {
-        gbxsqRunning_ = true;
-        SetTimer(hwnd_, kTmrGbxsq, 60, nullptr);
+    if (action == HotkeyAction::WatchCloseMonitorKeys && !closeMonitorKeysWatched_) {
+        closeMonitorKeysWatched_ = true;
+        SetTimer(hwnd_, kTmrCloseMonitorKeys, 60, nullptr);
     }
 }
 
@@ -798,27 +740,26 @@ void MainWindow::autoHideTick() {
     GetCursorPos(&pt);
     RECT r;
     GetWindowRect(hwnd_, &r);
-    auto tw = [&](int px) { return PixelsToTwips(px, dpi_); };
+    auto tw = [&](int px) { return PixelsToTwips(px, dpi()); };
     const Rect window{tw(r.left), tw(r.top), tw(r.right - r.left), tw(r.bottom - r.top)};
     const auto edge = static_cast<ScreenEdge>(deps_.settings.Choice(SettingsChoice::AutoHideEdge));
     // A pointer on the window's last pixel row or column still counts as inside.
     const Rect placed = AutoHidePosition(window, tw(pt.x), tw(pt.y), edge, tw(GetSystemMetrics(SM_CXSCREEN)),
                                          tw(GetSystemMetrics(SM_CYSCREEN)));
     if (placed == window) return;
-    SetWindowPos(hwnd_, nullptr, TwipsToPixels(placed.left, dpi_), TwipsToPixels(placed.top, dpi_), 0, 0,
+    SetWindowPos(hwnd_, nullptr, TwipsToPixels(placed.left, dpi()), TwipsToPixels(placed.top, dpi()), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MainWindow::onTimer(UINT_PTR id) {
+void MainWindow::OnTimer(UINT_PTR id) {
+    if (timers_ && timers_->OnTimer(id)) return;
     switch (id) {
         case kTmrTitle: SetStatusLine(4, UptimeLine(GetTickCount())); break;
         case kTmrAutoHideMainWindow: autoHideTick(); break;
-        case kTmrGbxsq:
-            if (Executor::HotkeyReleased(deps_.settings.Hotkeys[static_cast<int>(TaskKind::CloseMonitor) + 1],
-                                         deps_.system)) {
-                KillTimer(hwnd_, kTmrGbxsq);
-                gbxsqRunning_ = false;
-                model_->AtOnce(TaskKind::CloseMonitor);
+        case kTmrCloseMonitorKeys:
+            if (model_->CloseMonitorKeysReleased()) {
+                KillTimer(hwnd_, kTmrCloseMonitorKeys);
+                closeMonitorKeysWatched_ = false;
             }
             break;
         case kTmrHotkeyKeys:
@@ -826,34 +767,34 @@ void MainWindow::onTimer(UINT_PTR id) {
                 KillTimer(hwnd_, kTmrHotkeyKeys);
             break;
         case kTmrStat: UpdateLiveStatus(); break;
-        default: break;  // chimes and sound come with the sound support
     }
 }
 
-LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+void MainWindow::showNextCollectedError() {
+    if (collectedErrors_.empty()) return;
+    const std::string text = collectedErrors_.front();
+    collectedErrors_.pop_front();
+    ReportError(text);
+}
+
+bool MainWindow::OnClose() {
+    if (!exiting_ && model_->ConfirmExit()) exitProgram();
+    return false;  // exit destroys the window itself
+}
+
+void MainWindow::OnDestroy() { PostQuitMessage(0); }
+
+std::optional<LRESULT> MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_COMMAND: onCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp)); return 0;
-        case WM_TIMER:
-            if (timers_ && timers_->OnTimer(wp)) return 0;
-            onTimer(wp);
-            return 0;
         case WM_HOTKEY: onHotkey(static_cast<int>(wp), HIWORD(lp)); return 0;
-        case kShowCollectedErrors:
-            if (!collectedErrors_.empty()) {
-                const std::string text = collectedErrors_.front();
-                collectedErrors_.pop_front();
-                ReportError(text);
-            }
-            return 0;
+        case kShowCollectedErrors: showNextCollectedError(); return 0;
         case kTrayMessage:
-            if (deps_.flags.ModalDialogOpen) break;
+            if (deps_.flags.ModalDialogOpen) return std::nullopt;
             onTrayMessage(static_cast<UINT>(lp));
             return 0;
-        case kSocketMessage:
-            if (lp == 1) deps_.companions.OnTimeClientSocket(lp);  // FD_READ: data to read
-            break;
+        case kSocketMessage: deps_.companions.timeSync.OnSocket(wp, lp); return 0;
         case DM_GETDEFID:
-            if (!defaultButton_) break;
+            if (!defaultButton_) return std::nullopt;
             return MAKELRESULT(defaultButton_, DC_HASDEFID);
         case WM_QUERYENDSESSION:
             if (!exiting_) saveForSessionEnd();
@@ -863,41 +804,26 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             if (wp && !exiting_) endSession();
             return 0;
         case WM_SYSCOMMAND: {
-            LRESULT r = Default(msg, wp, lp);
+            const LRESULT r = Default(msg, wp, lp);
             if ((wp & 0xFFF0) == SC_MINIMIZE && deps_.settings.Flag(SettingsFlag::HideOnMinimize))
                 ShowWindow(hwnd_, SW_HIDE);
             return r;
         }
-        case WM_CLOSE:
-            if (exiting_) return 0;
-            if (!model_->ConfirmExit()) return 0;
-            exitProgram();
-            return 0;
-        case WM_DPICHANGED: {
-            dpi_ = HIWORD(wp);
-            applyFont();
-            layout();
-            const RECT* suggested = reinterpret_cast<const RECT*>(lp);
-            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            return 0;
-        }
         case WM_CTLCOLORSTATIC: {
             // The read-only status lines on the window's face colour; the rest as usual.
             const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lp));
-            if (id < kStatus || id >= kStatus + 5) break;
+            if (id < kStatus || id >= kStatus + kStatusLineCount) return std::nullopt;
             HDC dc = reinterpret_cast<HDC>(wp);
             SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
-        case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     if (msg == taskbarCreated_ && taskbarCreated_ && deps_.settings.Flag(SettingsFlag::TrayIcon)) {
         tray_.Readd(programIcon());
         tray_.SetTip(VLM_PRODUCT_NAME);
         return 0;
     }
-    return Default(msg, wp, lp);
+    return std::nullopt;
 }
 
 }  // namespace vlm

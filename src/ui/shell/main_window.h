@@ -1,33 +1,33 @@
 // frmZhu, the main window: the schedule kind and its inputs, the task kinds, Start and
 // Cancel, the buttons and the tray menu. Its creation and destruction bound the life of
-// every other window and timer of the program.
+// every other window and timer of the program. A view: the decisions are MainModel's.
 #pragma once
 
 #include <windows.h>
 
-#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "core/desktop/desktop_rules.h"
 #include "base/errors.h"
+#include "core/config/app_settings.h"
+#include "core/desktop/desktop_rules.h"
 #include "core/execution/executor.h"
+#include "core/lists/item_list.h"
+#include "core/scheduling/scheduler.h"
+#include "core/shell/executor_sources.h"
+#include "core/shell/main_model.h"
 #include "platform/clock.h"
 #include "platform/config_file.h"
+#include "platform/prompter.h"
 #include "platform/system.h"
-#include "core/scheduling/scheduler.h"
-#include "core/config/app_settings.h"
-#include "core/lists/item_list.h"
-#include "core/shell/main_model.h"
-#include "ui/common/base_window.h"
+#include "ui/common/window.h"
 #include "ui/desktop/tool_tip.h"
 #include "ui/desktop/tray_icon.h"
 #include "ui/scheduling/evaluation_timers.h"
 #include "ui/shell/companions.h"
-#include "platform/prompter.h"
 #include "ui/shell/tray_menu.h"
 
 namespace vlm {
@@ -39,25 +39,20 @@ struct MainWindowDeps {
     ProgramFlags& flags;
     AppSettings& settings;
     Prompter& prompter;
-    Companions& companions;
+    Companions companions;
     ListServices& lists;
     // Called as soon as the window exists (message boxes of start-up get their owner).
     std::function<void(HWND)> onCreated = {};
 };
 
-class MainWindow : public BaseWindow<MainWindow>,
-                   public MainView,
-                   public ScheduleHost,
-                   public ExecutorHost,
-                   public ExecutorSources {
+class MainWindow : public Window, public MainView, public ScheduleHost, public ExecutorHost {
 public:
     explicit MainWindow(const MainWindowDeps& deps);
     ~MainWindow() override;
 
     // Creates the window (hidden) and runs start-up up to showing it and carrying out the
-    // command line.
+    // command line; false when the program is to end (the log-on prompt was cancelled).
     bool Create(const std::string& commandLine);
-    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
 
     MainModel& model() { return *model_; }
     Scheduler& scheduler() { return *scheduler_; }
@@ -67,6 +62,7 @@ public:
     void Hide();
     void ToggleShown();
     void Exit();  // the close box, "E&xit", the tray menu's "Exit"
+    void ToggleFloating();
     // Brings the program in line with the settings record (tray, hotkeys, timers, ...).
     void ApplySettings();
 
@@ -102,18 +98,20 @@ public:
     void OpenListEditor(ExecutorList list) override;
     void OpenReminderSetup() override;
 
-    // ExecutorSources
-    bool LockPasswordSet() override;
-    ExecutorListContent LoadList(ExecutorList list) override;
-    std::string ReminderText() override;
-    bool ReminderPlaysSound() override;
-    std::string ReminderSoundFile() override;
+protected:
+    void OnCreate() override;
+    std::optional<SIZE> Layout() override;
+    void OnCommand(int id, int code, HWND control) override;
+    void OnTimer(UINT_PTR id) override;
+    bool OnClose() override;
+    void OnDestroy() override;
+    std::optional<LRESULT> OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    void createControls();
-    void layout();
-    void applyFont();
-    void onCommand(int id, int code, HWND control);
+    HWND scheduleList(int list) const;
+    HWND taskBox(int kind) const;
+    HWND statusLine(int line) const;
+
     void onMenuCommand(int id);
     void onTaskBoxRightClick(TaskKind kind);
     void placeAtStoredPosition();
@@ -123,11 +121,10 @@ private:
     void exitProgram();
     void runModal(const std::function<void()>& open);
     void showAbout();
+    void showHelp();
     void popupCdMenu(bool open);
-    void showLines(const StatusLines& lines);
     void onHotkey(int id, int virtualKey);
     void onTrayMessage(UINT mouseMessage);
-    void onTimer(UINT_PTR id);
     void autoHideTick();
     void setTopmost(bool topmost);
     void pullOntoScreen();
@@ -137,12 +134,13 @@ private:
     void endSession();
     void setDefaultButton(int id);
     void pressDefaultButton();
+    void showNextCollectedError();
     HICON programIcon() const;
-    HWND item(int id) const { return GetDlgItem(hwnd_, id); }
 
     static LRESULT CALLBACK TaskBoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     MainWindowDeps deps_;
+    StoredExecutorSources sources_;
     std::unique_ptr<Executor> executor_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<MainModel> model_;
@@ -151,13 +149,11 @@ private:
     TrayIcon tray_;
     UINT taskbarCreated_ = 0;
     TrayMenu menu_;
-    HFONT font_ = nullptr;
-    UINT dpi_ = 96;
     PanelState panel_;
     ControlStates states_;
     bool exiting_ = false;
     bool autoHideRunning_ = false;
-    bool gbxsqRunning_ = false;
+    bool closeMonitorKeysWatched_ = false;
     int defaultButton_ = 0;  // the control id that Enter presses
     HotkeyRepeatFilter hotkeyRepeats_;
     HotkeyRefusals hotkeyRefusals_;

@@ -1,0 +1,144 @@
+#include "ui/common/window.h"
+
+#include "base/errors.h"
+#include "ui/common/dpi.h"
+
+namespace vlm {
+
+Window::~Window() {
+    if (hwnd_) {
+        // The object goes first: no message may reach it any more.
+        HWND hwnd = hwnd_;
+        detach();
+        DestroyWindow(hwnd);
+    }
+}
+
+void Window::attach(HWND hwnd) {
+    hwnd_ = hwnd;
+    SetWindowLongPtrA(hwnd, isDialog_ ? DWLP_USER : GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void Window::detach() {
+    if (hwnd_) SetWindowLongPtrA(hwnd_, isDialog_ ? DWLP_USER : GWLP_USERDATA, 0);
+    hwnd_ = nullptr;
+}
+
+bool Window::CreateFrame(const FrameArgs& args) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA wc{};
+    if (!GetClassInfoExA(instance, args.className, &wc)) {
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &Window::FrameProc;
+        wc.hInstance = instance;
+        wc.hIcon = args.icon;
+        wc.hIconSm = args.icon;
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = args.background ? args.background : GetSysColorBrush(COLOR_BTNFACE);
+        wc.lpszClassName = args.className;
+        if (!RegisterClassExA(&wc)) return false;
+    }
+    return CreateWindowExA(args.exStyle, args.className, args.title.c_str(), args.style, CW_USEDEFAULT, CW_USEDEFAULT,
+                           100, 100, args.owner, nullptr, instance, this) != nullptr;
+}
+
+LRESULT CALLBACK Window::FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    Window* self = nullptr;
+    if (msg == WM_NCCREATE) {
+        self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
+        self->attach(hwnd);
+    } else {
+        self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    }
+    if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+    std::optional<LRESULT> result = self->dispatch(msg, wp, lp);
+    if (msg == WM_NCDESTROY) self->detach();
+    return result ? *result : DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+std::optional<LRESULT> Window::dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+    // The boundary: what a handler throws is told and stops here, never crossing into the
+    // system's code.
+    std::optional<LRESULT> result;
+    RunStep([&] {
+        switch (msg) {
+            case WM_CREATE:
+            case WM_INITDIALOG:
+                setDpi(WindowDpi(hwnd_));
+                OnCreate();
+                applyFontToChildren();
+                relayout(nullptr);
+                result = isDialog_ ? TRUE : 0;
+                return;
+            case WM_COMMAND:
+                OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
+                result = isDialog_ ? TRUE : 0;
+                return;
+            case WM_TIMER: OnTimer(wp); result = 0; return;
+            case WM_DPICHANGED:
+                setDpi(HIWORD(wp));
+                applyFontToChildren();
+                relayout(reinterpret_cast<const RECT*>(lp));
+                result = isDialog_ ? TRUE : 0;
+                return;
+            case WM_CLOSE:
+                if (isDialog_) break;  // the dialog manager turns it into Cancel
+                if (OnClose()) DestroyWindow(hwnd_);
+                result = isDialog_ ? TRUE : 0;
+                return;
+            case WM_DESTROY: OnDestroy(); break;
+        }
+        result = OnMessage(msg, wp, lp);
+    });
+    return result;
+}
+
+void Window::setDpi(UINT dpi) {
+    dpi_ = dpi;
+    font_.reset(CreateMessageFont(dpi));
+    if (isDialog_) SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+}
+
+void Window::applyFontToChildren() {
+    for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+}
+
+void Window::relayout(const RECT* suggested) {
+    const std::optional<SIZE> client = Layout();
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (!suggested) flags |= SWP_NOMOVE;
+    int w = 0, h = 0;
+    if (client) {
+        const SIZE outer = WindowSizeForClient(hwnd_, client->cx, client->cy, dpi_);
+        w = outer.cx;
+        h = outer.cy;
+    } else if (suggested) {
+        w = suggested->right - suggested->left;
+        h = suggested->bottom - suggested->top;
+    } else {
+        flags |= SWP_NOSIZE;
+    }
+    SetWindowPos(hwnd_, nullptr, suggested ? suggested->left : 0, suggested ? suggested->top : 0, w, h, flags);
+    // The controls were moved without painting: the whole window, children included.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+HWND Window::makeControl(const char* cls, const std::string& text, DWORD style, int id, DWORD exStyle) {
+    HWND c = CreateWindowExA(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, hwnd_,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+    if (c && font_) SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    return c;
+}
+
+int Window::S(int value96) const { return Scale(value96, dpi_); }
+
+SIZE Window::textSize(const std::string& text) const { return CaptionExtent(hwnd_, font_.get(), text); }
+
+void Window::place(HWND control, int x, int y, int w, int h) const { MoveWindow(control, x, y, w, h, FALSE); }
+
+LRESULT Window::Default(UINT msg, WPARAM wp, LPARAM lp) {
+    return isDialog_ ? 0 : DefWindowProcA(hwnd_, msg, wp, lp);
+}
+
+}  // namespace vlm

@@ -1,0 +1,52 @@
+#include "ui/shell/missing_windows.h"
+
+#include "base/errors.h"
+#include "base/text_util.h"
+#include "core/config/text_table.h"
+#include "core/scheduling/model.h"
+
+namespace vlm {
+
+void ReportMissingWindow(const std::string& name) { ReportError(FormatText(LoadText(Text::WindowNotBuilt), {name})); }
+
+// Without the password windows there is no start-up protection and no lock password.
+bool MissingPasswordWindows::LogOnAtStartup(bool& promptShown) {
+    promptShown = false;
+    return true;
+}
+void MissingPasswordWindows::LoadPasswords() {}
+bool MissingPasswordWindows::LockPasswordSet() { return false; }
+void MissingPasswordWindows::OpenSetPassword(HWND) { ReportMissingWindow(TaskName(TaskKind::Lock)); }
+
+int MissingPreTaskReminder::Show(HWND) {
+    ReportMissingWindow(LoadText(Text::ReminderSection));
+    return kReminderCancel;
+}
+
+bool MissingLockScreen::Shown() { return false; }
+void MissingLockScreen::Show() { ReportMissingWindow(TaskName(TaskKind::Lock)); }
+void MissingLockScreen::Close() {}
+
+void MissingReminderWindows::ShowPopup() { ReportMissingWindow(TaskName(TaskKind::Reminder)); }
+void MissingReminderWindows::OpenSetup(HWND) { ReportMissingWindow(TaskName(TaskKind::Reminder)); }
+void MissingReminderWindows::CloseAll() {}
+
+void MissingTimeSync::Synchronize() { ReportMissingWindow(TaskName(TaskKind::TimeSync)); }
+void MissingTimeSync::OnSocket(WPARAM, LPARAM) {}
+void MissingTimeSync::OpenWindow(HWND) { ReportMissingWindow(TaskName(TaskKind::TimeSync)); }
+
+void MissingFloatingWindow::Create(HWND) {}
+bool MissingFloatingWindow::Exists() { return false; }
+void MissingFloatingWindow::Show(bool show) {
+    if (show) ReportMissingWindow(LoadText(Text::FloatingWindowSection));
+}
+bool MissingFloatingWindow::Visible() { return false; }
+void MissingFloatingWindow::Close() {}
+bool MissingFloatingWindow::ShowsTrafficLight() { return false; }
+void MissingFloatingWindow::SetTrafficLight(int) {}
+bool MissingFloatingWindow::OnTop() { return false; }
+void MissingFloatingWindow::SetTopmost(bool) {}
+
+void MissingSoundPlayer::CloseAll() {}
+
+}  // namespace vlm

@@ -1,0 +1,102 @@
+// The main window's companions for tests: each records what it was asked, in one list, and
+// answers as the test sets it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/shell/companions.h"
+
+namespace vlm::test {
+
+struct FakeCompanions {
+    std::vector<std::string> calls;
+
+    struct Passwords : PasswordWindows {
+        FakeCompanions& f;
+        bool lockPasswordSet = false;
+        explicit Passwords(FakeCompanions& owner) : f(owner) {}
+        bool LogOnAtStartup(bool& promptShown) override {
+            promptShown = false;
+            return true;
+        }
+        void LoadPasswords() override {}
+        bool LockPasswordSet() override { return lockPasswordSet; }
+        void OpenSetPassword(HWND) override { f.calls.push_back("set password"); }
+    } passwords{*this};
+
+    struct Reminder : PreTaskReminderWindow {
+        FakeCompanions& f;
+        int answer = kReminderOk;
+        explicit Reminder(FakeCompanions& owner) : f(owner) {}
+        int Show(HWND) override {
+            f.calls.push_back("pre-task reminder");
+            return answer;
+        }
+    } preTaskReminder{*this};
+
+    struct Lock : LockScreenWindow {
+        FakeCompanions& f;
+        bool shown = false;
+        explicit Lock(FakeCompanions& owner) : f(owner) {}
+        bool Shown() override { return shown; }
+        void Show() override { f.calls.push_back("lock screen"); }
+        void Close() override {}
+    } lockScreen{*this};
+
+    struct Reminders : ReminderWindows {
+        FakeCompanions& f;
+        explicit Reminders(FakeCompanions& owner) : f(owner) {}
+        void ShowPopup() override { f.calls.push_back("reminder popup"); }
+        void OpenSetup(HWND) override { f.calls.push_back("reminder setup"); }
+        void CloseAll() override {}
+    } reminders{*this};
+
+    struct TimeSync : TimeSyncWindows {
+        FakeCompanions& f;
+        explicit TimeSync(FakeCompanions& owner) : f(owner) {}
+        void Synchronize() override { f.calls.push_back("synchronize"); }
+        void OnSocket(WPARAM, LPARAM) override { f.calls.push_back("socket"); }
+        void OpenWindow(HWND) override { f.calls.push_back("time window"); }
+    } timeSync{*this};
+
+    struct Editors : EditorWindows {
+        FakeCompanions& f;
+        explicit Editors(FakeCompanions& owner) : f(owner) {}
+        void OpenScheduleEditor(HWND, ScheduleKind kind) override {
+            f.calls.push_back("schedule editor " + std::to_string(static_cast<int>(kind)));
+        }
+        void OpenListEditor(HWND, ListKind list) override {
+            f.calls.push_back("list editor " + std::to_string(static_cast<int>(list)));
+        }
+        void OpenSettings(HWND) override { f.calls.push_back("settings"); }
+    } editors{*this};
+
+    struct Floating : FloatingWindow {
+        FakeCompanions& f;
+        bool visible = false;
+        explicit Floating(FakeCompanions& owner) : f(owner) {}
+        void Create(HWND) override {}
+        bool Exists() override { return false; }
+        void Show(bool show) override {
+            visible = show;
+            f.calls.push_back(show ? "floating shown" : "floating hidden");
+        }
+        bool Visible() override { return visible; }
+        void Close() override {}
+        bool ShowsTrafficLight() override { return false; }
+        void SetTrafficLight(int) override {}
+        bool OnTop() override { return false; }
+        void SetTopmost(bool) override {}
+    } floating{*this};
+
+    struct Sound : SoundPlayer {
+        void CloseAll() override {}
+    } sound;
+
+    Companions companions() {
+        return {passwords, preTaskReminder, lockScreen, reminders, timeSync, editors, floating, sound};
+    }
+};
+
+}  // namespace vlm::test
