@@ -74,9 +74,9 @@ public:
                 GetWindowThreadProcessId(w, &pid);
                 char text[256];
                 GetWindowTextA(w, text, sizeof text);
-                char cls[64] = {};
-                GetClassNameA(w, cls, sizeof cls);
-                bool classMatches = s->cls ? std::string(cls) == s->cls : std::string(cls) != "#32770";
+                char windowClass[64] = {};
+                GetClassNameA(w, windowClass, sizeof windowClass);
+                bool classMatches = s->cls ? std::string(windowClass) == s->cls : std::string(windowClass) != "#32770";
                 if (pid == s->pid && *s->title == text && IsWindowVisible(w) && classMatches) {
                     s->found = w;
                     return FALSE;

@@ -1,6 +1,6 @@
 // frmProc, "Add process": the running processes offered as names to pick, for the
 // program-monitor dialog (one name into its text box) or the close-program list (every
-// picked name appended). The window shows Names() and hands the selection to Picked().
+// picked name appended). The window shows the names and hands the selection to Picked().
 #pragma once
 
 #include <optional>
@@ -18,7 +18,6 @@ class ProcessPicker {
 public:
     ProcessPicker(System& system, ProcessPickerTarget target) : system_(system), target_(target) {}
 
-    ProcessPickerTarget Target() const { return target_; }
     // "&Process list:" or "&Process list(Multiple-choice):".
     std::string ListLabel() const;
     // The close-program list's picker warns that its programs are ended forcibly; its list
@@ -29,7 +28,6 @@ public:
 
     // "&Refresh": the executable names of the running processes, in the system's order.
     const std::vector<std::string>& Refresh();
-    const std::vector<std::string>& Names() const { return names_; }
 
     // "&Add": the names that go to the caller. For the program monitor only the focused
     // line counts, and only while some line is selected; for the close-program list every

@@ -37,8 +37,6 @@ public:
     // Delay for the next timer callback: just after the next second boundary.
     static int NextDelayMs(std::int64_t nowMs);
 
-    std::int64_t LastSecond() const { return last_; }
-
 private:
     std::int64_t last_ = 0;
     // Wall clock and tick count at the previous callback.

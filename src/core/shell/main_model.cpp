@@ -69,7 +69,6 @@ MainModel::MainModel(Scheduler& scheduler, Executor& executor, MainView& view, P
       cpu_(system),
       net_(system),
       monitor_(scheduler, system, cpu_, net_) {
-    idleFactory_ = [this] { return std::make_unique<ClassGetIdleTime>(system_, clock_); };
     scheduler_.SetMonitorCondition(&monitor_);
 }
 
@@ -108,10 +107,6 @@ StatusLines MainModel::RunningStatus() {
     return RunningStatusLines(scheduler_.kind, scheduler_.counters, monitor_.Reading(), separator_);
 }
 
-void MainModel::SetIdleProbeFactory(std::function<std::unique_ptr<IdleProbe>()> factory) {
-    idleFactory_ = std::move(factory);
-}
-
 void MainModel::LoadMain() {
     ScheduleFields stored = scheduler_.fields;
     RunStep([&] { LoadScheduleFields(config_, stored); });
@@ -146,8 +141,8 @@ void MainModel::SelectScheduleKind(ScheduleKind kind) {
     scheduler_.fields.Set(ScheduleField::Kind, static_cast<int>(kind));
     view_.ApplyPanel(PanelFor(kind));
     showLines(SelectedKindLines());
-    if (kind == ScheduleKind::Idle && idleFactory_) {
-        idleProbe_ = idleFactory_();
+    if (kind == ScheduleKind::Idle) {
+        idleProbe_ = std::make_unique<ClassGetIdleTime>(system_, clock_);
     } else if (kind != ScheduleKind::Idle) {
         idleProbe_.reset();
     }
@@ -268,7 +263,8 @@ std::optional<HotkeyAction> MainModel::Hotkey(int id) {
 
 bool MainModel::ConfirmExit() {
     if (settings_.Flag(SettingsFlag::ExitWithoutConfirm) || !Running()) return true;
-    return prompter_.Ask(LoadText(Text::AskExitWhileRunning), PromptIcon::Question, PromptButtons::OkCancel) == PromptAnswer::Ok;
+    return prompter_.Ask(LoadText(Text::AskExitWhileRunning), PromptIcon::Question, PromptButtons::OkCancel) ==
+           PromptAnswer::Ok;
 }
 
 void MainModel::CurrentDateTime() {
@@ -290,8 +286,7 @@ void MainModel::ReleaseMemory() {
         // One block as large as the physical memory, but never more than is available at
         // this moment: asking for more drives the whole system into paging.
         const std::uint64_t bytes = std::min<std::uint64_t>(status.totalPhys + 1, status.availPhys);
-        if (!system_.TouchMemoryBlock(bytes))
-            ReportError(LoadText(Text::NotEnoughMemory));
+        if (!system_.TouchMemoryBlock(bytes)) ReportError(LoadText(Text::NotEnoughMemory));
     });
     view_.SetReleaseBusy(false);
 }

@@ -77,9 +77,6 @@ public:
     MainModel(Scheduler& scheduler, Executor& executor, MainView& view, Prompter& prompter, ConfigFile& config,
               System& system, Clock& clock, ProgramFlags& flags, const AppSettings& settings);
 
-    // The idle probe exists while Idle is the selected kind.
-    void SetIdleProbeFactory(std::function<std::unique_ptr<IdleProbe>()> factory);
-
     // Startup: [Main] lists in order 0-10, then the task boxes in order 0-11.
     void LoadMain();
     // Exit: [Main] lists and task boxes (the position is the window's).
@@ -108,7 +105,6 @@ public:
 
     // CD-ROM doors: the drives found at start-up; entry 0 is "All".
     void SetCdDrives(std::vector<std::string> drives) { cdDrives_ = std::move(drives); }
-    const std::vector<std::string>& CdDrives() const { return cdDrives_; }
     void CdDoor(bool open, int entry);
 
     // Carries out the command line; returns false when there was none.
@@ -153,9 +149,8 @@ private:
     Clock& clock_;
     ProgramFlags& flags_;
     const AppSettings& settings_;
-    std::function<std::unique_ptr<IdleProbe>()> idleFactory_;
-    std::unique_ptr<IdleProbe> idleProbe_;
-    std::vector<std::string> cdDrives_;  // the captions, "E:"
+    std::unique_ptr<IdleProbe> idleProbe_;  // exists while Idle is the selected kind
+    std::vector<std::string> cdDrives_;     // the captions, "E:"
     // The processor and network probes keep their previous readings for the whole run.
     CpuUsage cpu_;
     ClassGetNet net_;

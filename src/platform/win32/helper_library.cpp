@@ -21,20 +21,16 @@ HelperLibrary& HelperLibrary::ForProgram() {
     return library;
 }
 
-HelperLibrary::~HelperLibrary() {
-    if (module_) FreeLibrary(module_);
-}
-
 FARPROC HelperLibrary::function(const char* name) {
     if (!module_) {
         // Tried again at every call until it succeeds: the file may be restored meanwhile.
-        module_ = LoadLibraryA(path_.c_str());
+        module_.reset(LoadLibraryA(path_.c_str()));
         if (!module_) {
             ReportError(path_ + ": " + ErrorDescription(GetLastError()));
             return nullptr;
         }
     }
-    FARPROC p = GetProcAddress(module_, name);
+    FARPROC p = GetProcAddress(module_.get(), name);
     if (!p) ReportError(path_ + ": " + name + ": " + ErrorDescription(GetLastError()));
     return p;
 }

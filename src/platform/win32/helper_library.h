@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/scoped.h"
+
 namespace vlm {
 
 class HelperLibrary {
@@ -17,7 +19,6 @@ public:
     static HelperLibrary& ForProgram();
 
     explicit HelperLibrary(std::string path) : path_(std::move(path)) {}
-    ~HelperLibrary();
     HelperLibrary(const HelperLibrary&) = delete;
     HelperLibrary& operator=(const HelperLibrary&) = delete;
 
@@ -34,7 +35,7 @@ private:
     FARPROC function(const char* name);
 
     std::string path_;
-    HMODULE module_ = nullptr;
+    ScopedLibrary module_;
 };
 
 }  // namespace vlm

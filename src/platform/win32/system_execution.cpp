@@ -11,26 +11,29 @@
 
 #include "base/errors.h"
 #include "platform/win32/win32_system.h"
+#include "platform/win32/scoped.h"
 #include "platform/win32/win_error.h"
 
 namespace vlm {
 
 bool DryRunLog::Append(const std::string& text) {
     std::string line = action::LogLine(clock_.Local(), text) + "\r\n";
-    HANDLE f = CreateFileA(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool ok = f != INVALID_HANDLE_VALUE;
-    if (ok) {
-        DWORD written = 0;
-        ok = WriteFile(f, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) && written == line.size();
-        DWORD error = GetLastError();
-        FlushFileBuffers(f);
-        CloseHandle(f);
-        SetLastError(error);
+    bool ok = false;
+    {
+        ScopedFile f(CreateFileA(path_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (f) {
+            DWORD written = 0;
+            ok = WriteFile(f.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+                 written == line.size();
+            const DWORD error = GetLastError();
+            FlushFileBuffers(f.get());
+            f.reset();
+            SetLastError(error);
+        }
     }
     // One report for a run of refusals, so that a list of actions does not bring one box each.
-    if (!ok && !failureReported_)
-        ReportLastError((refusal_.empty() ? path_ : refusal_ + " " + path_).c_str());
+    if (!ok && !failureReported_) ReportLastError((refusal_.empty() ? path_ : refusal_ + " " + path_).c_str());
     failureReported_ = !ok;
     return ok;
 }
@@ -54,7 +57,8 @@ std::optional<std::string> environmentValue(const char* name) {
 
 Win32System::Win32System(Clock& clock, std::string dryRunRefusal) : clock_(clock) {
     // Set at all, even empty or naming a file that cannot be written, it means a dry run.
-    if (auto path = environmentValue("VLM_DRY_RUN")) dryRun_ = std::make_unique<DryRunLog>(std::move(*path), clock_, std::move(dryRunRefusal));
+    if (auto path = environmentValue("VLM_DRY_RUN"))
+        dryRun_ = std::make_unique<DryRunLog>(std::move(*path), clock_, std::move(dryRunRefusal));
 }
 
 bool Win32System::loggedInstead(const std::string& text) {
@@ -75,17 +79,16 @@ bool Win32System::IsNT() {
 
 namespace {
 void enablePrivilege(const char* name) {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return;
+    ScopedHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.receive())) return;
     TOKEN_PRIVILEGES tp{};
     tp.PrivilegeCount = 1;
     tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
     if (LookupPrivilegeValueA(nullptr, name, &tp.Privileges[0].Luid)) {
         TOKEN_PRIVILEGES previous{};
         DWORD length = 0;
-        AdjustTokenPrivileges(token, FALSE, &tp, sizeof previous, &previous, &length);
+        AdjustTokenPrivileges(token.get(), FALSE, &tp, sizeof previous, &previous, &length);
     }
-    CloseHandle(token);
 }
 }  // namespace
 
@@ -120,10 +123,8 @@ void Win32System::PostCloseMessage(WindowHandle window, const std::string& title
 
 void Win32System::TerminateProcess(const ProcessEntry& process) {
     if (loggedInstead(action::Terminate(process))) return;
-    HANDLE h = OpenProcess(PROCESS_TERMINATE, FALSE, process.pid);
-    if (!h) return;
-    ::TerminateProcess(h, 0);
-    CloseHandle(h);
+    ScopedHandle h(OpenProcess(PROCESS_TERMINATE, FALSE, process.pid));
+    if (h) ::TerminateProcess(h.get(), 0);
 }
 
 std::vector<std::uint64_t> Win32System::DialUpConnections() {

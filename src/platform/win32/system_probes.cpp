@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "platform/win32/win32_system.h"
+#include "platform/win32/scoped.h"
 
 namespace vlm {
 
 std::vector<ProcessEntry> Win32System::ListProcesses() {
     std::vector<ProcessEntry> list;
-    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snap == INVALID_HANDLE_VALUE || !snap) return list;
+    ScopedFile snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snap || !snap.get()) return list;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL ok = Process32First(snap, &entry); ok; ok = Process32Next(snap, &entry))
+    for (BOOL ok = Process32First(snap.get(), &entry); ok; ok = Process32Next(snap.get(), &entry))
         list.push_back({entry.th32ProcessID, entry.szExeFile});
-    CloseHandle(snap);
     return list;
 }
 

@@ -1,4 +1,5 @@
 #include "ui/common/dpi.h"
+#include "platform/win32/scoped.h"
 
 namespace vlm {
 
@@ -17,9 +18,8 @@ UINT WindowDpi(HWND hwnd) {
         UINT dpi = fn(hwnd);
         if (dpi) return dpi;
     }
-    HDC dc = GetDC(nullptr);
-    UINT dpi = static_cast<UINT>(GetDeviceCaps(dc, LOGPIXELSY));
-    ReleaseDC(nullptr, dc);
+    ScopedWindowDc screen(nullptr);
+    UINT dpi = static_cast<UINT>(GetDeviceCaps(screen.get(), LOGPIXELSY));
     return dpi ? dpi : 96;
 }
 
@@ -42,8 +42,9 @@ SIZE CaptionExtent(HWND window, HFONT font, const std::string& caption) {
         }
         shown += caption[i];
     }
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, font);
+    ScopedWindowDc windowDc(window);
+    HDC dc = windowDc.get();
+    ScopedSelect selected(dc, font);
     SIZE size{};
     GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
     if (shown.empty()) {
@@ -51,8 +52,6 @@ SIZE CaptionExtent(HWND window, HFONT font, const std::string& caption) {
         GetTextMetricsA(dc, &tm);
         size.cy = tm.tmHeight;
     }
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
     return size;
 }
 

@@ -74,7 +74,10 @@ std::optional<LRESULT> Window::dispatch(UINT msg, WPARAM wp, LPARAM lp) {
                 OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
                 result = isDialog_ ? TRUE : 0;
                 return;
-            case WM_TIMER: OnTimer(wp); result = 0; return;
+            case WM_TIMER:
+                OnTimer(wp);
+                result = 0;
+                return;
             case WM_DPICHANGED:
                 setDpi(HIWORD(wp));
                 applyFontToChildren();
@@ -137,8 +140,6 @@ SIZE Window::textSize(const std::string& text) const { return CaptionExtent(hwnd
 
 void Window::place(HWND control, int x, int y, int w, int h) const { MoveWindow(control, x, y, w, h, FALSE); }
 
-LRESULT Window::Default(UINT msg, WPARAM wp, LPARAM lp) {
-    return isDialog_ ? 0 : DefWindowProcA(hwnd_, msg, wp, lp);
-}
+LRESULT Window::Default(UINT msg, WPARAM wp, LPARAM lp) { return isDialog_ ? 0 : DefWindowProcA(hwnd_, msg, wp, lp); }
 
 }  // namespace vlm

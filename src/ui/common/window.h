@@ -49,14 +49,14 @@ protected:
     // Places the controls for dpi(); returns the client size wanted, or nothing to keep the
     // window's size.
     virtual std::optional<SIZE> Layout() { return std::nullopt; }
-    virtual void OnCommand(int id, int code, HWND control) {}
-    virtual void OnTimer(UINT_PTR id) {}
+    virtual void OnCommand(int /*id*/, int /*code*/, HWND /*control*/) {}
+    virtual void OnTimer(UINT_PTR /*id*/) {}
     // The close box or Alt+F4; the window is destroyed only when this says so.
     virtual bool OnClose() { return true; }
     // The window is about to go: timers, tooltips, subclasses.
     virtual void OnDestroy() {}
     // Any other message; a value means handled, with that result.
-    virtual std::optional<LRESULT> OnMessage(UINT msg, WPARAM wp, LPARAM lp) { return std::nullopt; }
+    virtual std::optional<LRESULT> OnMessage(UINT /*msg*/, WPARAM /*wp*/, LPARAM /*lp*/) { return std::nullopt; }
 
     // --- Controls ------------------------------------------------------------------------
     HWND makeControl(const char* cls, const std::string& text, DWORD style, int id, DWORD exStyle = 0);

@@ -49,9 +49,4 @@ void ToolTip::Destroy() {
     tip_ = nullptr;
 }
 
-void ToolTip::SetMaxWidth(int width) {
-    maxWidth_ = width;
-    if (tip_) SendMessageA(tip_, TTM_SETMAXTIPWIDTH, 0, width);
-}
-
 }  // namespace vlm

@@ -23,8 +23,6 @@ public:
     void SetDelayTime(int delayTimeStyle, int time);
     void Destroy();
 
-    int MaxWidth() const { return maxWidth_; }
-    void SetMaxWidth(int width);
     HWND window() const { return tip_; }
 
 private:

@@ -26,7 +26,6 @@ public:
         shown_ = false;
         Add(icon);
     }
-    bool Shown() const { return shown_; }
 
 private:
     bool notify(DWORD message, UINT flags, HICON icon, const std::string* tip);

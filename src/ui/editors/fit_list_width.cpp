@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "ui/common/dpi.h"
+#include "platform/win32/scoped.h"
 
 namespace vlm {
 
 int FitListWidth(HWND list) {
-    HDC dc = GetDC(list);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    ScopedWindowDc windowDc(list);
+    HDC dc = windowDc.get();
+    ScopedSelect font(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
     int widest = 0;
     const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
@@ -21,8 +23,6 @@ int FitListWidth(HWND list) {
         GetTextExtentPoint32A(dc, text.data(), static_cast<int>(length), &size);
         if (size.cx > widest) widest = size.cx;
     }
-    SelectObject(dc, old);
-    ReleaseDC(list, dc);
     // The margin keeps the last characters clear of the border, at any DPI.
     const int extent = widest + Scale(30, WindowDpi(list));
     SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent), 0);

@@ -1,4 +1,5 @@
 #include "ui/editors/process_picker_dialog.h"
+#include "platform/win32/scoped.h"
 
 #include <commctrl.h>
 
@@ -29,8 +30,8 @@ void ProcessPickerDialog::OnCreate() {
                 kPickerListId, WS_EX_CLIENTEDGE);
     if (picker_.ShowsWarning()) makeControl(WC_STATICA, ProcessPicker::Warning(), SS_LEFT, kPickerWarningId);
     for (int i = 0; i < 3; ++i)
-        makeControl(WC_BUTTONA, LoadText(kButtons[i]), (kButtonIds[i] == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP,
-                    kButtonIds[i]);
+        makeControl(WC_BUTTONA, LoadText(kButtons[i]),
+                    (kButtonIds[i] == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, kButtonIds[i]);
     refresh();
 }
 
@@ -47,11 +48,9 @@ std::optional<SIZE> ProcessPickerDialog::Layout() {
     const int shortHeight = TwipsToPixels(3570, dpi());
     RECT warning{0, 0, listWidth, 0};
     {
-        HDC dc = GetDC(hwnd());
-        HGDIOBJ old = SelectObject(dc, font());
-        DrawTextA(dc, ProcessPicker::Warning().c_str(), -1, &warning, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        SelectObject(dc, old);
-        ReleaseDC(hwnd(), dc);
+        ScopedWindowDc dc(hwnd());
+        ScopedSelect selected(dc.get(), font());
+        DrawTextA(dc.get(), ProcessPicker::Warning().c_str(), -1, &warning, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     }
     const int fullHeight = shortHeight + gap + (warning.bottom - warning.top);
 

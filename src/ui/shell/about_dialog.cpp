@@ -33,7 +33,7 @@ std::optional<SIZE> AboutDialog::Layout() {
         // The pictures drawn for this size rather than a small one stretched.
         HINSTANCE inst = GetModuleHandleA(nullptr);
         auto load = [&](int id) {
-            return Icon(static_cast<HICON>(LoadImageA(inst, MAKEINTRESOURCEA(id), IMAGE_ICON, S(32), S(32), 0)));
+            return ScopedIcon(static_cast<HICON>(LoadImageA(inst, MAKEINTRESOURCEA(id), IMAGE_ICON, S(32), S(32), 0)));
         };
         program_ = load(IDI_VELMORA);
         alternate_ = load(IDI_TRAY_ALTERNATE);

@@ -10,6 +10,7 @@
 
 #include "core/config/text_table.h"
 #include "ui/common/dialog.h"
+#include "platform/win32/scoped.h"
 
 namespace vlm {
 
@@ -28,12 +29,8 @@ private:
 
     void showIcon();
 
-    struct IconDeleter {
-        void operator()(HICON icon) const { DestroyIcon(icon); }
-    };
-    using Icon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
     // The two pictures at the size of the current DPI.
-    Icon program_, alternate_;
+    ScopedIcon program_, alternate_;
     UINT iconDpi_ = 0;
 };
 

@@ -62,9 +62,9 @@ struct ButtonDef {
 };
 // Two rows of five, in reading order.
 const ButtonDef kButtons[] = {
-    {kBtnStart, Text::ButtonStart},   {kBtnCancel, Text::ButtonCancel},   {kBtnExit, Text::ButtonExit},
-    {kBtnHelp, Text::ButtonHelp},     {kBtnAbout, Text::ButtonAbout},     {kBtnFloating, Text::ButtonFloating},
-    {kBtnOpenCd, Text::ButtonOpenCd}, {kBtnCloseCd, Text::ButtonCloseCd}, {kBtnHide, Text::ButtonHide},
+    {kBtnStart, Text::ButtonStart},       {kBtnCancel, Text::ButtonCancel},   {kBtnExit, Text::ButtonExit},
+    {kBtnHelp, Text::ButtonHelp},         {kBtnAbout, Text::ButtonAbout},     {kBtnFloating, Text::ButtonFloating},
+    {kBtnOpenCd, Text::ButtonOpenCd},     {kBtnCloseCd, Text::ButtonCloseCd}, {kBtnHide, Text::ButtonHide},
     {kBtnSettings, Text::ButtonSettings},
 };
 
@@ -189,16 +189,14 @@ void MainWindow::OnCreate() {
 std::optional<SIZE> MainWindow::Layout() {
     // The design at 96 DPI, scaled to the window's DPI; every control wider where its caption
     // needs more room in the font of that DPI, and the columns as wide as their widest caption.
-    auto textWidth = [&](const std::string& caption) {
-        return static_cast<int>(textSize(caption).cx);
-    };
+    auto textWidth = [&](const std::string& caption) { return static_cast<int>(textSize(caption).cx); };
     // The room the widest caption needs in a control of that kind.
     auto widest = [&](const std::vector<std::string>& captions, int (*room)(int, UINT)) {
         int w = 0;
         for (const auto& c : captions) w = std::max(w, room(textWidth(c), dpi()));
         return w;
     };
-        auto label = [](int width, UINT) { return width; };
+    auto label = [](int width, UINT) { return width; };
 
     std::vector<std::string> kindNames;
     for (int k = 0; k < kScheduleKindCount; ++k) kindNames.push_back(ScheduleName(static_cast<ScheduleKind>(k)));
@@ -206,22 +204,25 @@ std::optional<SIZE> MainWindow::Layout() {
     // Left column: the schedule kind, its panel and the memory release.
     const int left = S(10), pad = S(12), top = S(6);
     const int hmsWidth =
-        std::max({S(84), widest({LoadText(kLabels[0]), LoadText(kLabels[1]), LoadText(kLabels[2])}, label), widest({"99"}, DropDownWidth)});
+        std::max({S(84), widest({LoadText(kLabels[0]), LoadText(kLabels[1]), LoadText(kLabels[2])}, label),
+                  widest({"99"}, DropDownWidth)});
     const int onceWidth = std::max(
-        {S(62), widest({LoadText(kLabels[3]), LoadText(kLabels[4]), LoadText(kLabels[5]), LoadText(kLabels[6])}, label), widest({"31", "59"}, DropDownWidth)});
+        {S(62), widest({LoadText(kLabels[3]), LoadText(kLabels[4]), LoadText(kLabels[5]), LoadText(kLabels[6])}, label),
+         widest({"31", "59"}, DropDownWidth)});
     const int nowWidth = std::max(S(170), widest({LoadText(Text::ButtonCurrentDateTime)}, PushButtonWidth));
     const int panelSettingsWidth = std::max(S(130), widest({LoadText(Text::ButtonPanelSettings)}, PushButtonWidth));
     const int inner = std::max({S(266), widest(kindNames, DropDownWidth), 3 * hmsWidth + 2 * S(7),
                                 4 * onceWidth + 3 * S(5), nowWidth, panelSettingsWidth});
-    const int leftWidth =
-        std::max({inner + 2 * pad, widest(kindNames, GroupBoxWidth), widest({LoadText(Text::FrameScheduleType)}, GroupBoxWidth),
-                  widest({LoadText(Text::ReleaseMemoryCaption), LoadText(Text::Releasing)}, PushButtonWidth)});
+    const int leftWidth = std::max(
+        {inner + 2 * pad, widest(kindNames, GroupBoxWidth), widest({LoadText(Text::FrameScheduleType)}, GroupBoxWidth),
+         widest({LoadText(Text::ReleaseMemoryCaption), LoadText(Text::Releasing)}, PushButtonWidth)});
 
     // Right column: the task kinds in two columns.
     const int column0 = std::max(S(96), widest(taskCaptions(0, 6), CheckBoxWidth));
     const int column1 = std::max(S(124), widest(taskCaptions(6, kTaskKindCount), CheckBoxWidth));
     const int tasksLeft = left + leftWidth + S(12);
-    int tasksWidth = std::max({S(238), pad + column0 + S(2) + column1 + S(4), widest({LoadText(Text::FrameTaskType)}, GroupBoxWidth)});
+    int tasksWidth = std::max(
+        {S(238), pad + column0 + S(2) + column1 + S(4), widest({LoadText(Text::FrameTaskType)}, GroupBoxWidth)});
 
     // Below: two rows of five buttons of one width, across the window.
     std::vector<std::string> buttonCaptions;
@@ -444,7 +445,9 @@ void MainWindow::onTaskBoxRightClick(TaskKind kind) {
         case RightClickEditor::ClosePrograms:
             runModal([&] { c.editors.OpenListEditor(hwnd_, ListKind::ClosePrograms); });
             break;
-        case RightClickEditor::OpenFiles: runModal([&] { c.editors.OpenListEditor(hwnd_, ListKind::OpenFiles); }); break;
+        case RightClickEditor::OpenFiles:
+            runModal([&] { c.editors.OpenListEditor(hwnd_, ListKind::OpenFiles); });
+            break;
         case RightClickEditor::ReminderSetup: runModal([&] { c.reminders.OpenSetup(hwnd_); }); break;
         case RightClickEditor::TimeSync: runModal([&] { c.timeSync.OpenWindow(hwnd_); }); break;
         case RightClickEditor::None: break;
@@ -570,9 +573,9 @@ void MainWindow::CloseMainWindow() { Exit(); }
 void MainWindow::PerSecondTrayUpdate() {
     FloatingWindow& floating = deps_.companions.floating;
     const TrayTick tick =
-        DecideTrayTick(menu_.FloatingChecked(), floating.ShowsTrafficLight(), deps_.settings.Flag(SettingsFlag::TrayIcon),
-                       deps_.settings.Flag(SettingsFlag::TrayAnimation), deps_.clock.Local().second, VLM_PRODUCT_NAME,
-                       model_->ShownLine(2));
+        DecideTrayTick(menu_.FloatingChecked(), floating.ShowsTrafficLight(),
+                       deps_.settings.Flag(SettingsFlag::TrayIcon), deps_.settings.Flag(SettingsFlag::TrayAnimation),
+                       deps_.clock.Local().second, VLM_PRODUCT_NAME, model_->ShownLine(2));
     if (tick.trafficLight) floating.SetTrafficLight(*tick.trafficLight);
     if (tick.tip) tray_.SetTip(*tick.tip);
     if (tick.icon == TrayTick::Icon::Program) tray_.SetIcon(programIcon());
@@ -654,8 +657,8 @@ void MainWindow::pullOntoScreen() {
 void MainWindow::ApplySettings() {
     const AppSettings& s = deps_.settings;
     // Auto-hide of the main window.
-    const AutoHideChange autoHide = DecideAutoHide(s.Flag(SettingsFlag::AutoHideMainWindow), autoHideRunning_,
-                                                   deps_.companions.floating.OnTop());
+    const AutoHideChange autoHide =
+        DecideAutoHide(s.Flag(SettingsFlag::AutoHideMainWindow), autoHideRunning_, deps_.companions.floating.OnTop());
     if (autoHide.startTimer) SetTimer(hwnd_, kTmrAutoHideMainWindow, 100, nullptr);
     if (autoHide.stopTimer) KillTimer(hwnd_, kTmrAutoHideMainWindow);
     if (autoHide.topmost) setTopmost(*autoHide.topmost);

@@ -17,59 +17,42 @@ void submenu(HMENU menu, HMENU sub, Text caption) {
 }
 }  // namespace
 
-TrayMenu::~TrayMenu() {
-    if (menu_) DestroyMenu(menu_);  // destroys the submenus with it
-}
-
 void TrayMenu::Build() {
-    menu_ = CreatePopupMenu();
-    append(menu_, kMenuShowHide, LoadText(Text::HideMainWindow));
-    separator(menu_);
-    append(menu_, kMenuStart, LoadText(Text::ButtonTipStart));
-    append(menu_, kMenuCancel, LoadText(Text::ButtonTipCancel), MF_STRING | MF_GRAYED);
-    separator(menu_);
+    menu_.reset(CreatePopupMenu());  // destroys the submenus with it when it goes
+    append(menu_.get(), kMenuShowHide, LoadText(Text::HideMainWindow));
+    separator(menu_.get());
+    append(menu_.get(), kMenuStart, LoadText(Text::ButtonTipStart));
+    append(menu_.get(), kMenuCancel, LoadText(Text::ButtonTipCancel), MF_STRING | MF_GRAYED);
+    separator(menu_.get());
 
     HMENU atOnce = CreatePopupMenu();
     for (int k = 0; k < kTaskKindCount; ++k) append(atOnce, kMenuAtOnce + k, TaskName(static_cast<TaskKind>(k)));
-    submenu(menu_, atOnce, Text::MenuAtOnce);
-    separator(menu_);
+    submenu(menu_.get(), atOnce, Text::MenuAtOnce);
+    separator(menu_.get());
 
-    HMENU select = CreatePopupMenu();
+    select_ = CreatePopupMenu();
+    HMENU select = select_;
     for (int k = 0; k < kScheduleKindCount; ++k)
         append(select, kMenuSelect + k, ScheduleName(static_cast<ScheduleKind>(k)));
-    submenu(menu_, select, Text::MenuSelect);
-    separator(menu_);
+    submenu(menu_.get(), select, Text::MenuSelect);
+    separator(menu_.get());
 
-    append(menu_, kMenuSettings, LoadText(Text::MenuSettings));
-    separator(menu_);
+    append(menu_.get(), kMenuSettings, LoadText(Text::MenuSettings));
+    separator(menu_.get());
 
-    append(menu_, kMenuEnableFloating, LoadText(Text::MenuEnableFloating));
+    append(menu_.get(), kMenuEnableFloating, LoadText(Text::MenuEnableFloating));
     // The floating window's own entries; grayed until that window is in place.
     HMENU floating = CreatePopupMenu();
     HMENU edge = CreatePopupMenu();
     for (UINT i = 0; i < 4; ++i)
         append(edge, kMenuFloatingEdge + i, LoadText(Text::EdgeTop + static_cast<int>(i)), MF_STRING | MF_GRAYED);
-    const std::optional<Text> items[] = {Text::MenuAlwaysOnTop,
-                                         std::nullopt,
-                                         Text::MenuAutoHide,
-                                         Text::MenuFlashDuringAutoHide,
-                                         Text::MenuAutoHidePosition,
-                                         std::nullopt,
-                                         Text::MenuHideWhenPointed,
-                                         std::nullopt,
-                                         Text::MenuNoBorder,
-                                         std::nullopt,
-                                         Text::MenuFrameColor,
-                                         Text::MenuBackgroundColor,
-                                         Text::MenuFontColor,
-                                         std::nullopt,
-                                         Text::ModeTrafficLight,
-                                         Text::ModeTime,
-                                         Text::ModeTimeTransparent,
-                                         Text::ModePicture,
-                                         Text::ModeTimeAndPicture,
-                                         std::nullopt,
-                                         Text::MenuSettingPicture};
+    const std::optional<Text> items[] = {
+        Text::MenuAlwaysOnTop,      std::nullopt,      Text::MenuAutoHide,        Text::MenuFlashDuringAutoHide,
+        Text::MenuAutoHidePosition, std::nullopt,      Text::MenuHideWhenPointed, std::nullopt,
+        Text::MenuNoBorder,         std::nullopt,      Text::MenuFrameColor,      Text::MenuBackgroundColor,
+        Text::MenuFontColor,        std::nullopt,      Text::ModeTrafficLight,    Text::ModeTime,
+        Text::ModeTimeTransparent,  Text::ModePicture, Text::ModeTimeAndPicture,  std::nullopt,
+        Text::MenuSettingPicture};
     for (UINT i = 0; i < std::size(items); ++i) {
         if (!items[i])
             separator(floating);
@@ -78,8 +61,8 @@ void TrayMenu::Build() {
         else
             append(floating, kMenuFloating + i, LoadText(*items[i]), MF_STRING | MF_GRAYED);
     }
-    submenu(menu_, floating, Text::FloatingWindowSection);
-    separator(menu_);
+    submenu(menu_.get(), floating, Text::FloatingWindowSection);
+    separator(menu_.get());
 
     openCd_ = CreatePopupMenu();
     closeCd_ = CreatePopupMenu();
@@ -87,13 +70,13 @@ void TrayMenu::Build() {
         append(cd, (cd == openCd_ ? kMenuOpenCd : kMenuCloseCd), LoadText(Text::MenuAll));
         separator(cd);
     }
-    submenu(menu_, openCd_, Text::MenuOpenCd);
-    submenu(menu_, closeCd_, Text::MenuCloseCd);
-    separator(menu_);
-    append(menu_, kMenuAbout, LoadText(Text::MenuAbout));
-    separator(menu_);
-    append(menu_, kMenuExit, LoadText(Text::MenuExit));
-    SetMenuDefaultItem(menu_, kMenuShowHide, FALSE);
+    submenu(menu_.get(), openCd_, Text::MenuOpenCd);
+    submenu(menu_.get(), closeCd_, Text::MenuCloseCd);
+    separator(menu_.get());
+    append(menu_.get(), kMenuAbout, LoadText(Text::MenuAbout));
+    separator(menu_.get());
+    append(menu_.get(), kMenuExit, LoadText(Text::MenuExit));
+    SetMenuDefaultItem(menu_.get(), kMenuShowHide, FALSE);
 }
 
 void TrayMenu::SetCdDrives(const std::vector<std::string>& drives) {
@@ -103,37 +86,34 @@ void TrayMenu::SetCdDrives(const std::vector<std::string>& drives) {
         append(closeCd_, kMenuCloseCd + static_cast<UINT>(i) + 1, caption);
     }
     const UINT state = drives.empty() ? MF_GRAYED : MF_ENABLED;
-    EnableMenuItem(menu_, reinterpret_cast<UINT_PTR>(openCd_), MF_BYCOMMAND | state);
-    EnableMenuItem(menu_, reinterpret_cast<UINT_PTR>(closeCd_), MF_BYCOMMAND | state);
+    EnableMenuItem(menu_.get(), reinterpret_cast<UINT_PTR>(openCd_), MF_BYCOMMAND | state);
+    EnableMenuItem(menu_.get(), reinterpret_cast<UINT_PTR>(closeCd_), MF_BYCOMMAND | state);
 }
 
 void TrayMenu::ApplyStates(const ControlStates& s) {
-    auto enable = [&](UINT id, bool on) { EnableMenuItem(menu_, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+    auto enable = [&](UINT id, bool on) {
+        EnableMenuItem(menu_.get(), id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+    };
     enable(kMenuStart, s.trayStart);
     enable(kMenuCancel, s.trayCancel);
     enable(kMenuSettings, s.traySettings);
     enable(kMenuAbout, s.trayAbout);
-    // "Select" is the submenu after "At once"; found by position.
-    for (int i = 0, n = GetMenuItemCount(menu_); i < n; ++i) {
-        char text[64] = {};
-        GetMenuStringA(menu_, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        if (std::string(text) == LoadText(Text::MenuSelect))
-            EnableMenuItem(menu_, static_cast<UINT>(i), MF_BYPOSITION | (s.traySelect ? MF_ENABLED : MF_GRAYED));
-    }
+    EnableMenuItem(menu_.get(), static_cast<UINT>(reinterpret_cast<UINT_PTR>(select_)),
+                   MF_BYCOMMAND | (s.traySelect ? MF_ENABLED : MF_GRAYED));
 }
 
 void TrayMenu::SetShowHideCaption(bool windowVisible) {
     std::string caption = LoadText(windowVisible ? Text::HideMainWindow : Text::ShowMainWindow);
-    ModifyMenuA(menu_, kMenuShowHide, MF_BYCOMMAND | MF_STRING, kMenuShowHide, caption.c_str());
-    SetMenuDefaultItem(menu_, kMenuShowHide, FALSE);
+    ModifyMenuA(menu_.get(), kMenuShowHide, MF_BYCOMMAND | MF_STRING, kMenuShowHide, caption.c_str());
+    SetMenuDefaultItem(menu_.get(), kMenuShowHide, FALSE);
 }
 
 void TrayMenu::SetFloatingChecked(bool checked) {
-    CheckMenuItem(menu_, kMenuEnableFloating, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu_.get(), kMenuEnableFloating, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
 bool TrayMenu::FloatingChecked() const {
-    return (GetMenuState(menu_, kMenuEnableFloating, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    return (GetMenuState(menu_.get(), kMenuEnableFloating, MF_BYCOMMAND) & MF_CHECKED) != 0;
 }
 
 }  // namespace vlm

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/shell/main_model.h"
+#include "platform/win32/scoped.h"
 
 namespace vlm {
 
@@ -31,12 +32,11 @@ enum MenuId : int {
 class TrayMenu {
 public:
     TrayMenu() = default;
-    ~TrayMenu();
     TrayMenu(const TrayMenu&) = delete;
     TrayMenu& operator=(const TrayMenu&) = delete;
 
     void Build();
-    HMENU handle() const { return menu_; }
+    HMENU handle() const { return menu_.get(); }
     HMENU openCd() const { return openCd_; }
     HMENU closeCd() const { return closeCd_; }
 
@@ -49,7 +49,8 @@ public:
     bool FloatingChecked() const;
 
 private:
-    HMENU menu_ = nullptr;
+    ScopedMenu menu_;
+    HMENU select_ = nullptr;
     HMENU openCd_ = nullptr;
     HMENU closeCd_ = nullptr;
 };
