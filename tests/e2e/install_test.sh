@@ -67,6 +67,7 @@ bash "$ROOT/packaging/build_msi.sh" "$stage" "$newer" "$work/velmora-$newer-win6
 check "upgrade: msiexec /i of $newer succeeds" wine msiexec /i "S:\\install\\velmora-$newer-win64.msi" /qn
 check "upgrade: one entry in Apps & features, version $newer" test "$(installed_versions)" = "$newer"
 check "upgrade: the files are still there" all_present
+check "upgrade: vlm.ini is kept" test -f "$dir/vlm.ini"
 
 check "uninstall: msiexec /x /qn succeeds" wine msiexec /x "S:\\install\\velmora-$newer-win64.msi" /qn
 check "uninstall: the program files are gone" none_present
