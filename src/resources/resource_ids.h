@@ -9,9 +9,9 @@
 // The alternate tray picture shown on odd seconds while a task runs.
 #define IDI_TRAY_ALTERNATE 104
 
-#define VLM_VERSION_MAJOR 1
-#define VLM_VERSION_MINOR 0
-#define VLM_VERSION_STRING "1.0"
+// VLM_VERSION_MAJOR, _MINOR, _PATCH, VLM_VERSION_STRING (major.minor, as the About box shows
+// it) and VLM_VERSION_FULL: written by the build from the project version.
+#include "vlm_version.h"
 #define VLM_PRODUCT_NAME "Velmora"
 #define VLM_MAKER "The Velmora developers"
 
