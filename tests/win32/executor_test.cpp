@@ -180,9 +180,7 @@ TEST(ExecutorWin32, ADryRunWhoseLogCannotBeWrittenRefusesEveryActionAndSaysSoOnc
             EXPECT_TRUE(rig.system.SetLocalTime(LocalTime{2026, 12, 24, 18, 30, 5}));
         }
         ASSERT_EQ(errors.errors.size(), 1u) << value.size();
-        EXPECT_EQ(errors.errors[0].rfind(LoadText(Text::DryRunRefused) + " " + value, 0),
-                  0u)
-            << errors.errors[0];
+        EXPECT_EQ(errors.errors[0].rfind(LoadText(Text::DryRunRefused) + " " + value, 0), 0u) << errors.errors[0];
     }
     SetEnvironmentVariableA("VLM_DRY_RUN", nullptr);
     EXPECT_FALSE(helper.exited(500));  // nothing was closed for real

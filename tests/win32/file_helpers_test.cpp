@@ -14,6 +14,7 @@
 #include "core/lists/file_dialog.h"
 #include "core/lists/item_list.h"
 #include "core/config/text_table.h"
+#include "support/dialog_script.h"
 #include "support/scratch.h"
 #include "platform/fakes/scripted_prompter.h"
 #include "platform/fakes/scripted_file_dialogs.h"
@@ -298,61 +299,7 @@ TEST_F(FileOperationTest, ShortcutTargetReadsTheShortcutOrReportsWhyNot) {
     EXPECT_NE(errors.errors[0].find("missing.lnk"), std::string::npos);
 }
 
-// Answers the file dialog that the calling thread shows: each step gets the dialog window
-// once it is up.
-class DialogScript {
-public:
-    using Step = std::function<void(HWND dialog)>;
-    explicit DialogScript(std::vector<Step> steps) : steps_(std::move(steps)) {
-        current_ = this;
-        timer_ = SetTimer(nullptr, 0, 150, &DialogScript::tick);
-    }
-    ~DialogScript() {
-        KillTimer(nullptr, timer_);
-        current_ = nullptr;
-    }
-    bool finished() const { return next_ == steps_.size(); }
-
-    // Types text into the file name box and presses Open or Save.
-    static void Enter(HWND dialog, const std::string& text) {
-        for (int id : {0x47c, 0x480}) SetDlgItemTextA(dialog, id, text.c_str());
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    }
-
-private:
-    static HWND ownDialog() {
-        HWND found = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND w, LPARAM lp) -> BOOL {
-                char cls[16] = {};
-                GetClassNameA(w, cls, sizeof cls);
-                if (std::string(cls) != "#32770" || !IsWindowVisible(w)) return TRUE;
-                *reinterpret_cast<HWND*>(lp) = w;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        return found;
-    }
-    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
-        DialogScript* self = current_;
-        if (!self) return;
-        HWND dialog = ownDialog();
-        if (!dialog) return;
-        if (++self->ticks_ > 60 || self->finished()) {
-            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);  // never leave a test hanging
-            return;
-        }
-        // One step per tick, so the dialog can act on the previous one.
-        self->steps_[self->next_++](dialog);
-    }
-
-    static inline DialogScript* current_ = nullptr;
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    int ticks_ = 0;
-    UINT_PTR timer_ = 0;
-};
+using test::DialogScript;
 
 TEST_F(FileOperationTest, TheRealDialogsReturnWhatTheUserChose) {
     test::WriteWholeFile(folder + "a.txt", "A");

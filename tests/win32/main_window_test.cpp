@@ -11,6 +11,7 @@
 #include "platform/fakes/memory_config_file.h"
 #include "core/config/config_store.h"
 #include "support/caption_fit.h"
+#include "support/dialog_script.h"
 #include "support/fake_companions.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
@@ -295,36 +296,24 @@ TEST(MainWindow, NoCdDriveDisablesTheDoorCommands) {
 namespace vlm {
 namespace {
 
-struct AboutSeen {
-    bool found = false;
-    bool modalFlag = false;
-    std::string name;
-    ProgramFlags* flags = nullptr;
-} gAbout;
-
-void CALLBACK closeAbout(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND about = FindWindowA("#32770", "About");
-    if (!about) return;
-    KillTimer(nullptr, id);
-    gAbout.found = true;
-    gAbout.modalFlag = gAbout.flags->ModalDialogOpen;
-    char text[128];
-    GetDlgItemTextA(about, 202, text, sizeof text);
-    gAbout.name = text;
-    test::SaveWindowBitmap(about, test::NewScratchFolder("screens") + "about.bmp");
-    PostMessageA(about, WM_COMMAND, IDCANCEL, 0);
-}
-
 TEST(MainWindow, AboutBoxIsModalAndNamesTheVersion) {
     WindowFixture f;
     f.open();
-    gAbout = {};
-    gAbout.flags = &f.flags;
-    SetTimer(nullptr, 0, 300, closeAbout);
+    bool modalFlag = false;
+    std::string name;
+    test::DialogScript about({[&](HWND box) {
+                                 modalFlag = f.flags.ModalDialogOpen;
+                                 char text[128];
+                                 GetDlgItemTextA(box, 202, text, sizeof text);
+                                 name = text;
+                                 test::SaveWindowBitmap(box, test::NewScratchFolder("screens") + "about.bmp");
+                                 PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+                             }},
+                             "About");
     f.click("About&...");
-    EXPECT_TRUE(gAbout.found);
-    EXPECT_TRUE(gAbout.modalFlag);
-    EXPECT_EQ(gAbout.name, "Velmora V1.0");
+    EXPECT_TRUE(about.finished());
+    EXPECT_TRUE(modalFlag);
+    EXPECT_EQ(name, "Velmora V1.0");
     EXPECT_FALSE(f.flags.ModalDialogOpen);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/fakes/fake_system.h"
 #include "platform/fakes/memory_config_file.h"
+#include "support/dialog_script.h"
 #include "support/caption_fit.h"
 #include "support/process.h"
 #include "support/scratch.h"
@@ -382,67 +383,58 @@ TEST(MonitorDialogs, CaptureShowsTheFocusWindowTitleUntilStopped) {
     EXPECT_EQ(f.config.writes(), 0);
 }
 
-struct PickerSeen {
-    bool found = false;
-    std::string label;
-    int count = 0;
-    bool warning = false;
-    int extent = 0;
-    int widest = 0;
-    bool ownerDisabled = false;
-    std::string teAfterAdd;
-    FakeSystem* system = nullptr;
-} gPicker;
-
-void CALLBACK drivePicker(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND picker = FindWindowA("#32770", "Add process");
-    if (!picker) return;
-    KillTimer(nullptr, id);
-    gPicker.found = true;
-    gPicker.label = textOf(GetDlgItem(picker, kPickerLabelId));
-    gPicker.warning = GetDlgItem(picker, kPickerWarningId) != nullptr;
-    gPicker.ownerDisabled = !IsWindowEnabled(GetWindow(picker, GW_OWNER));
-    HWND list = GetDlgItem(picker, kPickerListId);
-    gPicker.count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-    gPicker.extent = static_cast<int>(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0));
-    HDC dc = GetDC(list);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
-    const char* longest = "a-rather-long-service-host-name.exe";
-    SIZE size{};
-    GetTextExtentPoint32A(dc, longest, static_cast<int>(strlen(longest)), &size);
-    SelectObject(dc, old);
-    ReleaseDC(list, dc);
-    gPicker.widest = size.cx;
-    // Three lines selected, the focus on the second of them.
-    for (int i : {0, 2, 3}) SendMessageA(list, LB_SETSEL, TRUE, i);
-    SendMessageA(list, LB_SETCARETINDEX, 2, FALSE);
-    saveScreenshot(picker, "process-picker-monitor");
-    SendMessageA(test::ChildByText(picker, "&Add"), BM_CLICK, 0, 0);
-    test::Pump(300);  // capture ticks while the picker stays in front
-    gPicker.teAfterAdd = textOf(GetDlgItem(GetWindow(picker, GW_OWNER), kMonitorTeId));
-    gPicker.system->foregroundTitle = "";  // the program dialog is in front again
-    SendMessageA(test::ChildByText(picker, "&Close"), BM_CLICK, 0, 0);
-}
-
 TEST(MonitorDialogs, AddProcessPutsOnlyTheFocusedNameIntoTheProgramBox) {
     DialogFixture f;
     f.system.processes = {
         {4, "System"}, {8, "a-rather-long-service-host-name.exe"}, {12, "notepad.exe"}, {16, "calc.exe"}};
     f.open(K::MonitorProgram);
-    gPicker = {};
-    gPicker.system = &f.system;
+    struct {
+        std::string label;
+        int count = 0;
+        bool warning = false;
+        int extent = 0;
+        int widest = 0;
+        bool ownerDisabled = false;
+        std::string teAfterAdd;
+    } seen;
     // Capturing goes on while the picker is open, but the picker's own title is not taken.
     f.click("S&tart capture the program name automatically");
     f.system.foregroundTitle = "Add process";
-    SetTimer(nullptr, 0, 400, drivePicker);
+    test::DialogScript picker({[&](HWND box) {
+                                  seen.label = textOf(GetDlgItem(box, kPickerLabelId));
+                                  seen.warning = GetDlgItem(box, kPickerWarningId) != nullptr;
+                                  seen.ownerDisabled = !IsWindowEnabled(GetWindow(box, GW_OWNER));
+                                  HWND list = GetDlgItem(box, kPickerListId);
+                                  seen.count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+                                  seen.extent = static_cast<int>(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0));
+                                  HDC dc = GetDC(list);
+                                  HGDIOBJ old =
+                                      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+                                  const char* longest = "a-rather-long-service-host-name.exe";
+                                  SIZE size{};
+                                  GetTextExtentPoint32A(dc, longest, static_cast<int>(strlen(longest)), &size);
+                                  SelectObject(dc, old);
+                                  ReleaseDC(list, dc);
+                                  seen.widest = size.cx;
+                                  // Three lines selected, the focus on the second of them.
+                                  for (int i : {0, 2, 3}) SendMessageA(list, LB_SETSEL, TRUE, i);
+                                  SendMessageA(list, LB_SETCARETINDEX, 2, FALSE);
+                                  saveScreenshot(box, "process-picker-monitor");
+                                  SendMessageA(test::ChildByText(box, "&Add"), BM_CLICK, 0, 0);
+                                  test::Pump(300);  // capture ticks while the picker stays in front
+                                  seen.teAfterAdd = textOf(GetDlgItem(GetWindow(box, GW_OWNER), kMonitorTeId));
+                                  f.system.foregroundTitle = "";  // the program dialog is in front again
+                                  SendMessageA(test::ChildByText(box, "&Close"), BM_CLICK, 0, 0);
+                              }},
+                              "Add process");
     f.click("A&dd process...");
-    ASSERT_TRUE(gPicker.found);
-    EXPECT_EQ(gPicker.label, "&Process list:");
-    EXPECT_FALSE(gPicker.warning);
-    EXPECT_TRUE(gPicker.ownerDisabled);
-    EXPECT_EQ(gPicker.count, 4);
-    EXPECT_EQ(gPicker.extent, gPicker.widest + Scale(30, WindowDpi(f.hwnd)));
-    EXPECT_EQ(gPicker.teAfterAdd, "notepad.exe");
+    ASSERT_TRUE(picker.finished());
+    EXPECT_EQ(seen.label, "&Process list:");
+    EXPECT_FALSE(seen.warning);
+    EXPECT_TRUE(seen.ownerDisabled);
+    EXPECT_EQ(seen.count, 4);
+    EXPECT_EQ(seen.extent, seen.widest + Scale(30, WindowDpi(f.hwnd)));
+    EXPECT_EQ(seen.teAfterAdd, "notepad.exe");
     EXPECT_EQ(textOf(GetDlgItem(f.hwnd, kMonitorTeId)), "notepad.exe");
     EXPECT_TRUE(IsWindowEnabled(f.hwnd));
     f.click("&Ok");
