@@ -22,7 +22,9 @@ struct FakeCompanions {
         }
         void LoadPasswords() override {}
         bool LockPasswordSet() override { return lockPasswordSet; }
-        void OpenSetPassword(HWND) override { f.calls.push_back("set password"); }
+        void OpenSetPassword(HWND, PasswordDialogMode mode) override {
+            f.calls.push_back("set password " + std::to_string(static_cast<int>(mode)));
+        }
     } passwords{*this};
 
     struct Reminder : PreTaskReminderWindow {
@@ -41,6 +43,7 @@ struct FakeCompanions {
         explicit Lock(FakeCompanions& owner) : f(owner) {}
         bool Shown() override { return shown; }
         void Show() override { f.calls.push_back("lock screen"); }
+        HWND Handle() override { return nullptr; }
         void Close() override {}
     } lockScreen{*this};
 
@@ -91,8 +94,12 @@ struct FakeCompanions {
     } floating{*this};
 
     struct Sound : SoundPlayer {
+        FakeCompanions& f;
+        explicit Sound(FakeCompanions& owner) : f(owner) {}
+        void StartBackgroundMusic() override { f.calls.push_back("music started"); }
+        void StopBackgroundMusic() override { f.calls.push_back("music stopped"); }
         void CloseAll() override {}
-    } sound;
+    } sound{*this};
 
     Companions companions() {
         return {passwords, preTaskReminder, lockScreen, reminders, timeSync, editors, floating, sound};

@@ -11,6 +11,9 @@
 
 namespace vlm {
 
+// The set-password dialog's three uses.
+enum class PasswordDialogMode { LockPassword = 1, AutoLogon = 2, StartupPassword = 3 };
+
 // Start-up protection and the stored passwords: the log-on prompt and the set-password
 // dialog.
 class PasswordWindows {
@@ -23,7 +26,7 @@ public:
     virtual void LoadPasswords() = 0;
     virtual bool LockPasswordSet() = 0;
     // The set-password dialog, modal.
-    virtual void OpenSetPassword(HWND owner) = 0;
+    virtual void OpenSetPassword(HWND owner, PasswordDialogMode mode) = 0;
 };
 
 // frmTx, the pre-task reminder: modal; returns kReminderOk, kReminderCancel or
@@ -40,6 +43,8 @@ public:
     virtual ~LockScreenWindow() = default;
     virtual bool Shown() = 0;
     virtual void Show() = 0;
+    // The window while it is shown (it owns the pre-task reminder then), else nullptr.
+    virtual HWND Handle() = 0;
     // Exit: closed (and what it changed on the desktop put back).
     virtual void Close() = 0;
 };
@@ -92,10 +97,13 @@ public:
     virtual void SetTopmost(bool onTop) = 0;
 };
 
-// Sound: every alias closed at exit.
+// Sound: the background music (started by the settings, stopped by the settings dialog),
+// and every alias closed at exit.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
+    virtual void StartBackgroundMusic() = 0;
+    virtual void StopBackgroundMusic() = 0;
     virtual void CloseAll() = 0;
 };
 

@@ -441,7 +441,9 @@ void MainWindow::onTaskBoxRightClick(TaskKind kind) {
         case RightClickEditor::LockPictures:
             runModal([&] { c.editors.OpenListEditor(hwnd_, ListKind::LockPictures); });
             break;
-        case RightClickEditor::SetPassword: runModal([&] { c.passwords.OpenSetPassword(hwnd_); }); break;
+        case RightClickEditor::SetPassword:
+            runModal([&] { c.passwords.OpenSetPassword(hwnd_, PasswordDialogMode::LockPassword); });
+            break;
         case RightClickEditor::ClosePrograms:
             runModal([&] { c.editors.OpenListEditor(hwnd_, ListKind::ClosePrograms); });
             break;
@@ -585,7 +587,11 @@ void MainWindow::PerSecondTrayUpdate() {
 
 void MainWindow::WriteRunningStatus() { model_->ShowRunningStatus(); }
 
-int MainWindow::ShowPreTaskReminder() { return deps_.companions.preTaskReminder.Show(hwnd_); }
+int MainWindow::ShowPreTaskReminder() {
+    // Over the lock screen while it is up, so that the reminder can be seen and answered.
+    HWND lock = deps_.companions.lockScreen.Handle();
+    return deps_.companions.preTaskReminder.Show(lock ? lock : hwnd_);
+}
 
 // --- ExecutorHost --------------------------------------------------------------------------
 
@@ -605,7 +611,9 @@ bool MainWindow::LockScreenShown() { return deps_.companions.lockScreen.Shown();
 void MainWindow::ShowLockScreen() { deps_.companions.lockScreen.Show(); }
 void MainWindow::ShowReminderPopup() { deps_.companions.reminders.ShowPopup(); }
 void MainWindow::SynchronizeTime() { deps_.companions.timeSync.Synchronize(); }
-void MainWindow::OpenSetPassword() { deps_.companions.passwords.OpenSetPassword(hwnd_); }
+void MainWindow::OpenSetPassword() {
+    deps_.companions.passwords.OpenSetPassword(hwnd_, PasswordDialogMode::LockPassword);
+}
 void MainWindow::OpenListEditor(ExecutorList list) { deps_.companions.editors.OpenListEditor(hwnd_, ListKindOf(list)); }
 void MainWindow::OpenReminderSetup() { deps_.companions.reminders.OpenSetup(hwnd_); }
 

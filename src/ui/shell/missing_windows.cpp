@@ -16,7 +16,9 @@ bool MissingPasswordWindows::LogOnAtStartup(bool& promptShown) {
 }
 void MissingPasswordWindows::LoadPasswords() {}
 bool MissingPasswordWindows::LockPasswordSet() { return false; }
-void MissingPasswordWindows::OpenSetPassword(HWND) { ReportMissingWindow(TaskName(TaskKind::Lock)); }
+void MissingPasswordWindows::OpenSetPassword(HWND, PasswordDialogMode) {
+    ReportMissingWindow(TaskName(TaskKind::Lock));
+}
 
 int MissingPreTaskReminder::Show(HWND) {
     ReportMissingWindow(LoadText(Text::ReminderSection));
@@ -25,6 +27,7 @@ int MissingPreTaskReminder::Show(HWND) {
 
 bool MissingLockScreen::Shown() { return false; }
 void MissingLockScreen::Show() { ReportMissingWindow(TaskName(TaskKind::Lock)); }
+HWND MissingLockScreen::Handle() { return nullptr; }
 void MissingLockScreen::Close() {}
 
 void MissingReminderWindows::ShowPopup() { ReportMissingWindow(TaskName(TaskKind::Reminder)); }
@@ -47,6 +50,8 @@ void MissingFloatingWindow::SetTrafficLight(int) {}
 bool MissingFloatingWindow::OnTop() { return false; }
 void MissingFloatingWindow::SetTopmost(bool) {}
 
+void MissingSoundPlayer::StartBackgroundMusic() { ReportMissingWindow(LoadText(Text::SettingsSection)); }
+void MissingSoundPlayer::StopBackgroundMusic() {}
 void MissingSoundPlayer::CloseAll() {}
 
 }  // namespace vlm

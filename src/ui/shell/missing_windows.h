@@ -14,7 +14,7 @@ public:
     bool LogOnAtStartup(bool& promptShown) override;
     void LoadPasswords() override;
     bool LockPasswordSet() override;
-    void OpenSetPassword(HWND owner) override;
+    void OpenSetPassword(HWND owner, PasswordDialogMode mode) override;
 };
 
 class MissingPreTaskReminder : public PreTaskReminderWindow {
@@ -26,6 +26,7 @@ class MissingLockScreen : public LockScreenWindow {
 public:
     bool Shown() override;
     void Show() override;
+    HWND Handle() override;
     void Close() override;
 };
 
@@ -58,6 +59,8 @@ public:
 
 class MissingSoundPlayer : public SoundPlayer {
 public:
+    void StartBackgroundMusic() override;
+    void StopBackgroundMusic() override;
     void CloseAll() override;
 };
 
