@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config/config_store.h"
+#include "core/config/text_table.h"
 #include "core/desktop/desktop_rules.h"
 #include "core/shell/executor_sources.h"
 #include "core/shell/main_model.h"
@@ -29,7 +30,7 @@ struct View : MainView, ScheduleHost, ExecutorHost {
     void SetTaskBox(TaskKind, bool) override {}
     void SetListPosition(int, int) override {}
     void SetStatusTimer(bool) override {}
-    void UpdateLiveStatus() override {}
+    void UpdateLiveStatus() override { model->ShowLiveStatus(); }
     void SyncEvaluationTimers() override {}
     void ResetTray() override {}
     void SetReleaseBusy(bool) override {}
@@ -155,6 +156,35 @@ TEST(MainWindowRules, TheExecutorReadsTheStoredReminderAndLists) {
     EXPECT_EQ(files.ticked, std::vector<std::string>{"C:\\a.txt"});
     WritePacked(r.config, ConfigKey::ReminderCheckBox, {1, 0, 0});
     EXPECT_FALSE(r.sources.ReminderPlaysSound());
+}
+
+}  // namespace
+}  // namespace vlm
+
+namespace vlm {
+namespace {
+
+// While the window is hidden nothing is read; shown again, the network line waits for one
+// whole second of its own instead of showing the traffic of the whole hidden time.
+TEST(MainWindowRules, LiveFiguresStartFreshWhenTheWindowShowsAgain) {
+    Rig r;
+    auto table = [](std::uint64_t in) { return InterfaceTable{{1, in, 0, true, false, false}}; };
+    r.system.interfaces = {table(0), table(2048)};
+    r.model.SelectScheduleKind(ScheduleKind::MonitorNetwork);  // reads 0: the first figure
+    r.model.ShowLiveStatus();                                  // 2 KB in its second
+    EXPECT_NE(r.view.lines[0].find("2"), std::string::npos) << r.view.lines[0];
+
+    r.model.SetLiveStatusVisible(false);
+    r.model.SetLiveStatusVisible(false);
+    EXPECT_TRUE(r.system.interfaces.empty());  // nothing read while hidden
+
+    // 60 MB went by while hidden; then one more second with 3 KB.
+    r.system.interfaces = {table(2048 + 60 * 1024 * 1024), table(2048 + 60 * 1024 * 1024 + 3072)};
+    r.model.SetLiveStatusVisible(true);
+    EXPECT_EQ(r.view.lines[0], "");  // no figure spanning the hidden minute
+    EXPECT_EQ(r.view.lines[1], "");
+    r.model.ShowLiveStatus();  // the status timer's next tick
+    EXPECT_EQ(r.view.lines[0], LoadText(Text::DownloadLabel) + "3");
 }
 
 }  // namespace

@@ -82,6 +82,30 @@ void MainModel::showLines(const StatusLines& lines) {
 
 void MainModel::ShowLiveStatus() { showLines(LiveStatus()); }
 
+bool MainModel::liveStatusWanted() const { return liveVisible_ && !Running() && ShowsLiveStatus(scheduler_.kind); }
+
+void MainModel::SetLiveStatusVisible(bool visible) {
+    if (visible == liveVisible_) return;
+    liveVisible_ = visible;
+    if (liveStatusWanted()) {
+        // Nothing was read while the lines were out of sight: the processor and network
+        // figures of the first tick would span all that time. A reading now starts the
+        // span; their lines stay empty until the tick shows that second's figure. Memory
+        // and idle time are figures of the moment and show at once.
+        const ScheduleKind kind = scheduler_.kind;
+        if (kind == ScheduleKind::MonitorCpu || kind == ScheduleKind::MonitorNetwork) {
+            RunStep([&] { (void)LiveStatus(); });
+            StatusLines blank;
+            blank[0] = "";
+            if (kind == ScheduleKind::MonitorNetwork) blank[1] = "";
+            showLines(blank);
+        } else {
+            ShowLiveStatus();
+        }
+    }
+    view_.SetStatusTimer(liveStatusWanted());
+}
+
 void MainModel::ShowRunningStatus() { showLines(RunningStatus()); }
 
 void MainModel::RunStartupCommand(const std::string& argument) {
@@ -147,12 +171,8 @@ void MainModel::SelectScheduleKind(ScheduleKind kind) {
         idleProbe_.reset();
     }
     scheduler_.SetIdleProbe(kind == ScheduleKind::Idle ? idleProbe_.get() : nullptr);
-    if (ShowsLiveStatus(kind)) {
-        view_.UpdateLiveStatus();
-        view_.SetStatusTimer(true);
-    } else {
-        view_.SetStatusTimer(false);
-    }
+    if (liveStatusWanted()) view_.UpdateLiveStatus();
+    view_.SetStatusTimer(liveStatusWanted());
     ControlStates states = ControlStatesFor(Running(), kind);
     view_.ApplyControlStates(states);
 }
@@ -242,10 +262,8 @@ bool MainModel::Start() {
 void MainModel::Cancel() {
     scheduler_.EndRun();
     view_.SyncEvaluationTimers();
-    if (ShowsLiveStatus(scheduler_.kind)) {
-        view_.UpdateLiveStatus();
-        view_.SetStatusTimer(true);
-    }
+    if (liveStatusWanted()) view_.UpdateLiveStatus();
+    view_.SetStatusTimer(liveStatusWanted());
     view_.ResetTray();
     view_.ApplyControlStates(ControlStatesFor(false, scheduler_.kind));
 }

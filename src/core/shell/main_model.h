@@ -117,6 +117,9 @@ public:
     StatusLines RunningStatus();
     // The same, shown in the window.
     void ShowLiveStatus();
+    // The window was hidden or shown again: live figures are read only while they can be
+    // seen (a running schedule's readings go on regardless).
+    void SetLiveStatusVisible(bool visible);
     void ShowRunningStatus();
     // A status line as last shown (line 2 is the time left the tray tip repeats).
     const std::string& ShownLine(int line) const { return shownLines_.at(static_cast<size_t>(line)); }
@@ -139,6 +142,7 @@ private:
     void applyGridCommand(const std::vector<std::string>& fields);
     void applyMonitorCommand(ScheduleKind kind, const std::vector<std::string>& fields);
     void showLines(const StatusLines& lines);
+    bool liveStatusWanted() const;
 
     Scheduler& scheduler_;
     Executor& executor_;
@@ -157,6 +161,7 @@ private:
     ResourceMonitor monitor_;
     std::string separator_ = ",";
     std::array<std::string, kStatusLineCount> shownLines_;
+    bool liveVisible_ = true;
 };
 
 }  // namespace vlm

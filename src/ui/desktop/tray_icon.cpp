@@ -26,15 +26,22 @@ bool TrayIcon::notify(DWORD message, UINT flags, HICON icon, const std::string* 
 
 void TrayIcon::Add(HICON icon) {
     // Adding again while it exists fails quietly; the caller sets the tip either way.
-    if (notify(NIM_ADD, NIF_MESSAGE | NIF_ICON, icon, nullptr)) shown_ = true;
+    if (notify(NIM_ADD, NIF_MESSAGE | NIF_ICON, icon, nullptr)) {
+        shown_ = true;
+        icon_ = icon;
+        tip_.reset();
+    }
 }
 
 void TrayIcon::SetTip(const std::string& text) {
-    if (shown_) notify(NIM_MODIFY, NIF_TIP, nullptr, &text);
+    // The taskbar is told only what changed.
+    if (!shown_ || (tip_ && text == *tip_)) return;
+    if (notify(NIM_MODIFY, NIF_TIP, nullptr, &text)) tip_ = text;
 }
 
 void TrayIcon::SetIcon(HICON icon) {
-    if (shown_ && icon) notify(NIM_MODIFY, NIF_ICON, icon, nullptr);
+    if (!shown_ || !icon || icon == icon_) return;
+    if (notify(NIM_MODIFY, NIF_ICON, icon, nullptr)) icon_ = icon;
 }
 
 void TrayIcon::Remove() {

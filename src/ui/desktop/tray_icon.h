@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace vlm {
@@ -31,6 +32,9 @@ private:
     bool notify(DWORD message, UINT flags, HICON icon, const std::string* tip);
     HWND window_;
     bool shown_ = false;
+    // What the taskbar shows now.
+    HICON icon_ = nullptr;
+    std::optional<std::string> tip_;
 };
 
 }  // namespace vlm

@@ -19,6 +19,8 @@ constexpr char kClassName[] = "VelmoraMain";
 
 // Posted when errors collected during a task sequence wait to be shown.
 constexpr UINT kShowCollectedErrors = WM_APP + 1;
+// Posted when the window may have been shown, hidden, minimised or restored.
+constexpr UINT kVisibilityChanged = WM_APP + 2;
 
 // Control ids.
 enum : int {
@@ -112,9 +114,9 @@ bool MainWindow::Create(const std::string& commandLine) {
         PostMessageA(hwnd_, kShowCollectedErrors, 0, 0);
     });
     timers_ = std::make_unique<EvaluationTimers>(hwnd_, *scheduler_);
+    model_->SetLiveStatusVisible(false);  // until the window shows
     tray_.SetWindow(hwnd_);
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
-    SetTimer(hwnd_, kTmrTitle, 100, nullptr);
 
     // Start-up, in order.
     char separator[8] = ",";
@@ -524,9 +526,33 @@ void MainWindow::pressDefaultButton() {
 
 void MainWindow::SetStatusLine(int line, const std::string& text) {
     if (line < 0 || line >= kStatusLineCount) return;
-    char current[256];
-    GetWindowTextA(statusLine(line), current, sizeof current);
-    if (text != current) SetWindowTextA(statusLine(line), text.c_str());
+    const auto i = static_cast<size_t>(line);
+    lines_[i] = text;
+    // A hidden window keeps the text for the moment it is shown again.
+    if (!visible_ || shownLines_[i] == text) return;
+    SetWindowTextA(statusLine(line), text.c_str());
+    shownLines_[i] = text;
+}
+
+void MainWindow::updateVisibility() {
+    const bool visible = IsWindowVisible(hwnd_) && !IsIconic(hwnd_);
+    if (visible == visible_) return;
+    visible_ = visible;
+    if (visible) {
+        for (int i = 0; i < kStatusLineCount; ++i) SetStatusLine(i, lines_[static_cast<size_t>(i)]);
+        showUptime();
+    } else {
+        KillTimer(hwnd_, kTmrTitle);
+    }
+    model_->SetLiveStatusVisible(visible);
+}
+
+void MainWindow::showUptime() {
+    // The line changes once a second: the timer comes just after each second of the tick
+    // count, not ten times a second.
+    const DWORD tick = GetTickCount();
+    SetStatusLine(4, UptimeLine(tick));
+    SetTimer(hwnd_, kTmrTitle, 1000 - tick % 1000 + 10, nullptr);
 }
 
 void MainWindow::SetTaskBox(TaskKind kind, bool checked) {
@@ -765,7 +791,7 @@ void MainWindow::autoHideTick() {
 void MainWindow::OnTimer(UINT_PTR id) {
     if (timers_ && timers_->OnTimer(id)) return;
     switch (id) {
-        case kTmrTitle: SetStatusLine(4, UptimeLine(GetTickCount())); break;
+        case kTmrTitle: showUptime(); break;
         case kTmrAutoHideMainWindow: autoHideTick(); break;
         case kTmrCloseMonitorKeys:
             if (model_->CloseMonitorKeysReleased()) {
@@ -798,6 +824,12 @@ void MainWindow::OnDestroy() { PostQuitMessage(0); }
 std::optional<LRESULT> MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_HOTKEY: onHotkey(static_cast<int>(wp), HIWORD(lp)); return 0;
+        case WM_SHOWWINDOW:
+        case WM_SIZE:
+            // Once the window has been shown, hidden, minimised or restored.
+            PostMessageA(hwnd_, kVisibilityChanged, 0, 0);
+            return std::nullopt;
+        case kVisibilityChanged: updateVisibility(); return 0;
         case kShowCollectedErrors: showNextCollectedError(); return 0;
         case kTrayMessage:
             if (deps_.flags.ModalDialogOpen) return std::nullopt;

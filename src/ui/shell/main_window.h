@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -135,6 +136,8 @@ private:
     void setDefaultButton(int id);
     void pressDefaultButton();
     void showNextCollectedError();
+    void updateVisibility();
+    void showUptime();
     HICON programIcon() const;
 
     static LRESULT CALLBACK TaskBoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
@@ -155,6 +158,10 @@ private:
     bool autoHideRunning_ = false;
     bool closeMonitorKeysWatched_ = false;
     int defaultButton_ = 0;  // the control id that Enter presses
+    // The status lines as the model set them, and as the controls show them; while the
+    // window cannot be seen nothing is shown and no live figure is read.
+    std::array<std::string, kStatusLineCount> lines_, shownLines_;
+    bool visible_ = false;
     HotkeyRepeatFilter hotkeyRepeats_;
     HotkeyRefusals hotkeyRefusals_;
     // Errors collected during a task sequence, shown one box each once the message loop
