@@ -33,15 +33,15 @@ void TrayIcon::Add(HICON icon) {
     }
 }
 
-void TrayIcon::SetTip(const std::string& text) {
-    // The taskbar is told only what changed.
-    if (!shown_ || (tip_ && text == *tip_)) return;
-    if (notify(NIM_MODIFY, NIF_TIP, nullptr, &text)) tip_ = text;
-}
-
-void TrayIcon::SetIcon(HICON icon) {
-    if (!shown_ || !icon || icon == icon_) return;
-    if (notify(NIM_MODIFY, NIF_ICON, icon, nullptr)) icon_ = icon;
+void TrayIcon::Update(const std::string* tip, HICON icon) {
+    // The taskbar is told only what changed, in one message.
+    if (!shown_) return;
+    UINT flags = 0;
+    if (tip && !(tip_ && *tip == *tip_)) flags |= NIF_TIP;
+    if (icon && icon != icon_) flags |= NIF_ICON;
+    if (!flags || !notify(NIM_MODIFY, flags, icon, (flags & NIF_TIP) ? tip : nullptr)) return;
+    if (flags & NIF_TIP) tip_ = *tip;
+    if (flags & NIF_ICON) icon_ = icon;
 }
 
 void TrayIcon::Remove() {

@@ -19,8 +19,11 @@ public:
 
     // Adds the icon with the window's own picture; the tip is set by a separate call.
     void Add(HICON icon);
-    void SetTip(const std::string& text);
-    void SetIcon(HICON icon);
+    void SetTip(const std::string& text) { Update(&text, nullptr); }
+    void SetIcon(HICON icon) { Update(nullptr, icon); }
+    // Tip and picture in one message to the taskbar, each only if it changed (either may
+    // be absent: null).
+    void Update(const std::string* tip, HICON icon);
     void Remove();
     // After Explorer restarted: the old icon is gone, add it again.
     void Readd(HICON icon) {

@@ -605,10 +605,11 @@ void MainWindow::PerSecondTrayUpdate() {
                        deps_.settings.Flag(SettingsFlag::TrayIcon), deps_.settings.Flag(SettingsFlag::TrayAnimation),
                        deps_.clock.Local().second, VLM_PRODUCT_NAME, model_->ShownLine(2));
     if (tick.trafficLight) floating.SetTrafficLight(*tick.trafficLight);
-    if (tick.tip) tray_.SetTip(*tick.tip);
-    if (tick.icon == TrayTick::Icon::Program) tray_.SetIcon(programIcon());
+    HICON icon = nullptr;
+    if (tick.icon == TrayTick::Icon::Program) icon = programIcon();
     if (tick.icon == TrayTick::Icon::Alternate)
-        tray_.SetIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TRAY_ALTERNATE)));
+        icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TRAY_ALTERNATE));
+    tray_.Update(tick.tip ? &*tick.tip : nullptr, icon);
 }
 
 void MainWindow::WriteRunningStatus() { model_->ShowRunningStatus(); }
