@@ -31,12 +31,9 @@ void PreTaskReminderDialog::OnCreate() {
     makeControl(WC_STATICA, model_.TaskNames(), SS_CENTER | SS_NOPREFIX, TxLabelId(2));
     makeControl(WC_BUTTONA, LoadText(Text::ButtonOk), BS_DEFPUSHBUTTON | WS_TABSTOP, TxButtonId(0));
     makeControl(WC_BUTTONA, LoadText(Text::ButtonCancelDialog), BS_PUSHBUTTON | WS_TABSTOP, TxButtonId(1));
-    HWND restart =
+    // An "At once" request is no schedule that could start over.
+    if (!model_.AtOnce())
         makeControl(WC_BUTTONA, LoadText(Text::ButtonRestartTasks), BS_PUSHBUTTON | WS_TABSTOP, TxButtonId(2));
-    if (model_.AtOnce()) {
-        ShowWindow(restart, SW_HIDE);
-        EnableWindow(restart, FALSE);
-    }
     if (model_.OnTop()) SetTopmost(hwnd(), true);
     SetTimer(hwnd(), kTimerT, 1000, nullptr);
 }
@@ -57,7 +54,8 @@ std::optional<SIZE> PreTaskReminderDialog::Layout() {
     const int buttonHeight = std::max(S(25), static_cast<int>(label.cy) + S(10));
     int width = std::max({S(160), static_cast<int>(time.cx) + S(8), static_cast<int>(label.cx) + S(4),
                           static_cast<int>(names.cx) + S(4)});
-    for (int n = 0; n < 3; ++n)
+    const int buttons = model_.AtOnce() ? 2 : 3;
+    for (int n = 0; n < buttons; ++n)
         width = std::max(width, PushButtonWidth(static_cast<int>(textSize(WindowText(item(TxButtonId(n)))).cx), dpi()));
 
     int y = margin;
@@ -67,7 +65,6 @@ std::optional<SIZE> PreTaskReminderDialog::Layout() {
     y += label.cy;
     place(TxLabelId(2), margin, y, width, names.cy);
     y += names.cy + 2 * gap;
-    const int buttons = model_.AtOnce() ? 2 : 3;
     for (int n = 0; n < buttons; ++n) {
         place(TxButtonId(n), margin, y, width, buttonHeight);
         y += buttonHeight + gap;
@@ -84,7 +81,7 @@ void PreTaskReminderDialog::press(int button) {
 void PreTaskReminderDialog::OnCommand(int id, int code, HWND control) {
     if (control && code != BN_CLICKED) return;
     for (int n = 0; n < 3; ++n)
-        if (id == TxButtonId(n) && IsWindowEnabled(item(id))) press(n);
+        if (id == TxButtonId(n) && item(id)) press(n);
 }
 
 void PreTaskReminderDialog::OnTimer(UINT_PTR id) {
