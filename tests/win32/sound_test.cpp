@@ -5,9 +5,19 @@
 
 #include "core/sound/audio.h"
 #include "core/test_support.h"
+#include "platform/fakes/fake_clock.h"
+#include "platform/fakes/fake_file_helpers.h"
+#include "platform/fakes/fake_sound.h"
+#include "platform/fakes/latin1_code_page.h"
+#include "platform/fakes/memory_config_file.h"
+#include "platform/fakes/memory_file_store.h"
+#include "platform/fakes/scripted_file_dialogs.h"
+#include "platform/fakes/scripted_prompter.h"
 #include "platform/win32/system_clock.h"
 #include "platform/win32/win_sound.h"
 #include "support/scratch.h"
+#include "support/screenshot.h"
+#include "ui/sound/app_sound_player.h"
 
 namespace vlm {
 namespace {
@@ -102,6 +112,54 @@ TEST(WinSound, ASoundIsReleasedByItsBoundAtTheLatest) {
     const int ms = f.msUntilStopped(SoundAlias::BackWave, 9000);
     EXPECT_GE(ms, 0);
     EXPECT_LE(static_cast<std::uint64_t>(ms), Audio::EndedAfterMs(500) + 500);
+}
+
+// The sound timers run only while they have work: a chime's clock while its setting is on,
+// the playlist's watch while music plays.
+TEST(AppSoundPlayer, ItsTimersRunOnlyWhileTheyHaveWork) {
+    FakeClock clock;
+    FakeSound sound;
+    Audio audio{sound, clock};
+    MemoryFileStore files;
+    ScriptedPrompter prompter;
+    MemoryConfigFile config;
+    FakeFileHelpers helpers;
+    ScriptedFileDialogs dialogs;
+    PerEntryState perEntry;
+    Latin1CodePage ansi;
+    ListServices lists{files, prompter, config, helpers, dialogs, perEntry, "C:\\App\\", ansi};
+    AppSettings settings = AppSettings::Defaults();
+    Sounds sounds{audio, clock, lists, settings};
+    AppSoundPlayer player{sounds};
+    using P = AppSoundPlayer;
+    auto running = [&] {
+        std::string on;
+        for (auto id : {P::kTmrBaoShi, P::kTmrBaoShi1, P::kTmrIsBaoShi, P::kTmrIsBaoShi1, P::kTmrBackWave})
+            on += player.TimerRuns(id) ? "1" : "0";
+        return on;
+    };
+    player.ApplySettings();
+    EXPECT_EQ(running(), "00000");
+    settings.SetFlag(SettingsFlag::ChimeHalfHourly, true);
+    player.ApplySettings();
+    EXPECT_EQ(running(), "01000");
+
+    files.Put("C:\\App\\bs.txt", "1C:\\a.wav\r\n");
+    sound.AddFile("C:\\a.wav", "C:\\A.WAV");
+    player.StartBackgroundMusic();
+    EXPECT_EQ(running(), "01001");
+    EXPECT_TRUE(player.BackgroundMusicPlaying());
+    sound.Finish("BackWave");
+    for (int waited = 0; waited < 2000 && player.TimerRuns(P::kTmrBackWave); waited += 20) test::Pump(20);
+    EXPECT_EQ(running(), "01000");
+
+    settings.SetFlag(SettingsFlag::ChimeHalfHourly, false);
+    player.ApplySettings();
+    EXPECT_EQ(running(), "00000");
+    player.StartBackgroundMusic();
+    player.CloseAll();
+    EXPECT_EQ(running(), "00000");
+    EXPECT_TRUE(sound.open.empty());
 }
 
 }  // namespace
