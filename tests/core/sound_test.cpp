@@ -3,14 +3,9 @@
 #include <cctype>
 
 #include "core/sound/sounds.h"
+#include "fake_lists.h"
 #include "platform/fakes/fake_clock.h"
-#include "platform/fakes/fake_file_helpers.h"
 #include "platform/fakes/fake_sound.h"
-#include "platform/fakes/latin1_code_page.h"
-#include "platform/fakes/memory_config_file.h"
-#include "platform/fakes/memory_file_store.h"
-#include "platform/fakes/scripted_file_dialogs.h"
-#include "platform/fakes/scripted_prompter.h"
 #include "test_support.h"
 
 namespace vlm {
@@ -204,15 +199,7 @@ TEST(Chimes, AMissingFileIsToldOnceAndItsWatchEndsOnTheNextTick) {
 
 // --- Background music ------------------------------------------------------------------------
 
-struct MusicFixture : AudioFixture {
-    MemoryFileStore files;
-    ScriptedPrompter prompter;
-    MemoryConfigFile config;
-    FakeFileHelpers helpers;
-    ScriptedFileDialogs dialogs;
-    PerEntryState perEntry;
-    Latin1CodePage ansi;
-    ListServices lists{files, prompter, config, helpers, dialogs, perEntry, "C:\\App\\", ansi};
+struct MusicFixture : AudioFixture, FakeListServices {
     AppSettings settings = AppSettings::Defaults();
     Sounds sounds{audio, clock, lists, settings};
     BackgroundMusic& music = sounds.music;

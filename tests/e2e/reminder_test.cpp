@@ -25,7 +25,8 @@ TEST(PreTaskReminderRun, TheShutdownComesOnlyAfterTheReminderAnsweredOkByItself)
     test::ProgramRun run("remind-sd", "SD 0 0,0,2", test::RunOptions::WithIni(remindBeforeTasks(1)));
     HWND reminder = run.process.WaitForWindow("Reminder", 20000, "#32770");
     ASSERT_NE(reminder, nullptr);
-    EXPECT_NE(childText(reminder, TxLabelId(2)).find("Shutdown"), std::string::npos) << childText(reminder, TxLabelId(2));
+    EXPECT_NE(childText(reminder, TxLabelId(2)).find("Shutdown"), std::string::npos)
+        << childText(reminder, TxLabelId(2));
     EXPECT_EQ(test::ReadWholeFile(run.log).find("shutdown"), std::string::npos);
     for (int waited = 0; waited < 10000 && IsWindow(reminder); waited += 50) {
         const bool shutdownLogged = test::ReadWholeFile(run.log).find("shutdown") != std::string::npos;

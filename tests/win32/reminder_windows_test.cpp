@@ -28,26 +28,12 @@ std::string textOf(HWND hwnd) {
     return text;
 }
 
-// Lets pending messages be handled, with the dialog manager's keys for `dialog`.
-void pumpDialog(HWND dialog, DWORD forMs = 0) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (dialog && IsWindow(dialog) && IsDialogMessageA(dialog, &msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (forMs) Sleep(10);
-    } while (GetTickCount() - start < forMs);
-}
-
 // Pumps until the window has gone; the milliseconds that took, or -1 after the limit.
 int msUntilClosed(HWND window, DWORD limitMs) {
     const DWORD start = GetTickCount();
     while (IsWindow(window)) {
         if (GetTickCount() - start > limitMs) return -1;
-        pumpDialog(window, 20);
+        test::PumpDialog(window, 20);
     }
     return static_cast<int>(GetTickCount() - start);
 }
@@ -60,7 +46,7 @@ void pressKey(HWND dialog, WPARAM vk) {
     HWND focus = GetFocus();
     PostMessageA(focus ? focus : dialog, WM_KEYDOWN, vk, 0);
     PostMessageA(focus ? focus : dialog, WM_KEYUP, vk, 0xC0000000);
-    pumpDialog(dialog);
+    test::PumpDialog(dialog);
 }
 
 int clientHeight(HWND window) {
@@ -117,12 +103,12 @@ TEST(PreTaskReminderDialog, EscAnswersCancelAndRestartTasksAnswersRestart) {
         PreTaskReminderDialog dialog(s.audio, s.settings, lockAndCloseMonitor(), 0);
         HWND hwnd = dialog.CreateModeless(nullptr);
         ASSERT_NE(hwnd, nullptr);
-        pumpDialog(hwnd);
+        test::PumpDialog(hwnd);
         if (key)
             pressKey(hwnd, static_cast<WPARAM>(key));
         else
             SendMessageA(GetDlgItem(hwnd, TxButtonId(2)), BM_CLICK, 0, 0);
-        pumpDialog(hwnd);
+        test::PumpDialog(hwnd);
         EXPECT_FALSE(IsWindow(hwnd));
         EXPECT_EQ(dialog.Answer(), key ? kReminderCancel : kReminderRestart);
     }
@@ -135,7 +121,7 @@ TEST(PreTaskReminderDialog, AnAtOnceRequestNamesItsKindAloneWithoutRestartTasks)
     PreTaskReminderDialog atOnce(s.audio, s.settings, lockAndCloseMonitor(), kAtOnceRequest + 7);
     HWND hwnd = atOnce.CreateModeless(nullptr);
     ASSERT_NE(hwnd, nullptr);
-    pumpDialog(hwnd);
+    test::PumpDialog(hwnd);
     EXPECT_EQ(textOf(GetDlgItem(hwnd, TxLabelId(2))), "\r\nHibernate");
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(hwnd, TxButtonId(2))));
     EXPECT_LT(clientHeight(hwnd), clientHeight(timedWindow));
@@ -150,7 +136,7 @@ TEST(PreTaskReminderDialog, EveryCaptionShowsWholeAt100150And200Percent) {
             PreTaskReminderDialog dialog(s.audio, s.settings, lockAndCloseMonitor(), request);
             HWND hwnd = dialog.CreateModeless(nullptr);
             ASSERT_NE(hwnd, nullptr);
-            pumpDialog(hwnd);
+            test::PumpDialog(hwnd);
             test::ChangeDpi(hwnd, dpi);
             for (const auto& line : test::CutCaptions(hwnd, dpi)) ADD_FAILURE() << line;
             saveScreenshot(hwnd, "frmTx-" + std::to_string(request) + "-" + std::to_string(dpi * 100 / 96));
@@ -232,12 +218,12 @@ struct SetupFixture : ReminderFixture {
         dialog = std::make_unique<ReminderSetupDialog>(config, perEntry, prompter, dialogs, audio, settings);
         hwnd = dialog->CreateModeless(nullptr);
         ASSERT_NE(hwnd, nullptr);
-        pumpDialog(hwnd);
+        test::PumpDialog(hwnd);
     }
     HWND control(int id) const { return GetDlgItem(hwnd, id); }
     void click(int id) {
         SendMessageA(control(id), BM_CLICK, 0, 0);
-        pumpDialog(hwnd);
+        test::PumpDialog(hwnd);
     }
 };
 

@@ -4,15 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/sound/audio.h"
+#include "core/fake_lists.h"
 #include "core/test_support.h"
 #include "platform/fakes/fake_clock.h"
-#include "platform/fakes/fake_file_helpers.h"
 #include "platform/fakes/fake_sound.h"
-#include "platform/fakes/latin1_code_page.h"
-#include "platform/fakes/memory_config_file.h"
-#include "platform/fakes/memory_file_store.h"
-#include "platform/fakes/scripted_file_dialogs.h"
-#include "platform/fakes/scripted_prompter.h"
 #include "platform/win32/system_clock.h"
 #include "platform/win32/win_sound.h"
 #include "support/scratch.h"
@@ -108,7 +103,8 @@ TEST(WinSound, ASoundIsReleasedByItsBoundAtTheLatest) {
     SoundFixture f;
     const std::string path = f.folder + "note.mid";
     test::WriteWholeFile(path, midiFile());
-    ASSERT_TRUE(f.audio.PlaySoundFile(path, SoundAlias::BackWave)) << (f.errors.errors.empty() ? "" : f.errors.errors[0]);
+    ASSERT_TRUE(f.audio.PlaySoundFile(path, SoundAlias::BackWave))
+        << (f.errors.errors.empty() ? "" : f.errors.errors[0]);
     const int ms = f.msUntilStopped(SoundAlias::BackWave, 9000);
     EXPECT_GE(ms, 0);
     EXPECT_LE(static_cast<std::uint64_t>(ms), Audio::EndedAfterMs(500) + 500);
@@ -120,16 +116,9 @@ TEST(AppSoundPlayer, ItsTimersRunOnlyWhileTheyHaveWork) {
     FakeClock clock;
     FakeSound sound;
     Audio audio{sound, clock};
-    MemoryFileStore files;
-    ScriptedPrompter prompter;
-    MemoryConfigFile config;
-    FakeFileHelpers helpers;
-    ScriptedFileDialogs dialogs;
-    PerEntryState perEntry;
-    Latin1CodePage ansi;
-    ListServices lists{files, prompter, config, helpers, dialogs, perEntry, "C:\\App\\", ansi};
+    FakeListServices f;
     AppSettings settings = AppSettings::Defaults();
-    Sounds sounds{audio, clock, lists, settings};
+    Sounds sounds{audio, clock, f.lists, settings};
     AppSoundPlayer player{sounds};
     using P = AppSoundPlayer;
     auto running = [&] {
@@ -144,7 +133,7 @@ TEST(AppSoundPlayer, ItsTimersRunOnlyWhileTheyHaveWork) {
     player.ApplySettings();
     EXPECT_EQ(running(), "01000");
 
-    files.Put("C:\\App\\bs.txt", "1C:\\a.wav\r\n");
+    f.files.Put("C:\\App\\bs.txt", "1C:\\a.wav\r\n");
     sound.AddFile("C:\\a.wav", "C:\\A.WAV");
     player.StartBackgroundMusic();
     EXPECT_EQ(running(), "01001");
