@@ -16,17 +16,12 @@
 #include "ui/execution/pre_task_reminder_dialog.h"
 #include "ui/execution/reminder_ids.h"
 #include "ui/execution/reminder_windows.h"
+#include "ui/execution/window_helpers.h"
 
 namespace vlm {
 namespace {
 
 using T = TaskKind;
-
-std::string textOf(HWND hwnd) {
-    char text[1024] = {};
-    GetWindowTextA(hwnd, text, sizeof text);
-    return text;
-}
 
 // Pumps until the window has gone; the milliseconds that took, or -1 after the limit.
 int msUntilClosed(HWND window, DWORD limitMs) {
@@ -77,9 +72,9 @@ TEST(PreTaskReminderDialog, NamesTheChosenKindsAndAnswersOkByItselfAfterItsTime)
     std::string time, label, names;
     bool restartShown = false;
     std::vector<test::DialogScript::Step> steps{[&](HWND dialog) {
-        time = textOf(GetDlgItem(dialog, TxLabelId(1)));
-        label = textOf(GetDlgItem(dialog, TxLabelId(0)));
-        names = textOf(GetDlgItem(dialog, TxLabelId(2)));
+        time = WindowText(GetDlgItem(dialog, TxLabelId(1)));
+        label = WindowText(GetDlgItem(dialog, TxLabelId(0)));
+        names = WindowText(GetDlgItem(dialog, TxLabelId(2)));
         restartShown = IsWindowVisible(GetDlgItem(dialog, TxButtonId(2))) != FALSE;
     }};
     steps.resize(40, [](HWND) {});  // about six seconds, then the script would cancel
@@ -122,7 +117,7 @@ TEST(PreTaskReminderDialog, AnAtOnceRequestNamesItsKindAloneWithoutRestartTasks)
     HWND hwnd = atOnce.CreateModeless(nullptr);
     ASSERT_NE(hwnd, nullptr);
     test::PumpDialog(hwnd);
-    EXPECT_EQ(textOf(GetDlgItem(hwnd, TxLabelId(2))), "\r\nHibernate");
+    EXPECT_EQ(WindowText(GetDlgItem(hwnd, TxLabelId(2))), "\r\nHibernate");
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(hwnd, TxButtonId(2))));
     EXPECT_LT(clientHeight(hwnd), clientHeight(timedWindow));
     EXPECT_EQ(GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_SYSMENU, 0);  // no close box
@@ -166,11 +161,11 @@ TEST(ReminderPopup, ShowsAMessageStoredAsTwoLinesAndClosesItselfAfterItsDelay) {
     f.windows.ShowPopup();
     ASSERT_EQ(f.windows.Popups().size(), 1u);
     HWND popup = f.windows.Popups()[0];
-    EXPECT_EQ(textOf(popup), "Reminder");
+    EXPECT_EQ(WindowText(popup), "Reminder");
     HWND text = GetDlgItem(popup, kPopupTextId);
-    EXPECT_EQ(textOf(text), "Time to go\r\nLights off");
+    EXPECT_EQ(WindowText(text), "Time to go\r\nLights off");
     EXPECT_EQ(SendMessageA(text, EM_GETLINECOUNT, 0, 0), 2);
-    EXPECT_EQ(textOf(GetDlgItem(popup, kPopupCloseId)), "&Close(1)");
+    EXPECT_EQ(WindowText(GetDlgItem(popup, kPopupCloseId)), "&Close(1)");
     EXPECT_NE(GetWindowLongPtrA(popup, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);  // "Always on top" by default
     // A delay of one second: closed on the second tick.
     const int took = msUntilClosed(popup, 5000);
@@ -185,7 +180,7 @@ TEST(ReminderPopup, EachPerformanceMakesOneMoreAndEscClosesOne) {
     f.windows.ShowPopup();
     ASSERT_EQ(f.windows.Popups().size(), 2u);
     HWND first = f.windows.Popups()[0];
-    EXPECT_EQ(textOf(GetDlgItem(first, kPopupCloseId)), "&Close");
+    EXPECT_EQ(WindowText(GetDlgItem(first, kPopupCloseId)), "&Close");
     SetFocus(GetDlgItem(first, kPopupCloseId));
     pressKey(first, VK_ESCAPE);
     EXPECT_FALSE(IsWindow(first));
@@ -232,13 +227,13 @@ TEST(ReminderSetupDialog, ShowsTheStoredSettingsAndOkStoresTheChanges) {
     f.store("one||two", 7, "110");
     WriteText(f.config, ConfigKey::ReminderSound, "C:\\ding.wav");
     f.open();
-    EXPECT_EQ(textOf(f.hwnd), "Reminder");
-    EXPECT_EQ(textOf(f.control(WztsTextId(0))), "one\r\ntwo");
+    EXPECT_EQ(WindowText(f.hwnd), "Reminder");
+    EXPECT_EQ(WindowText(f.control(WztsTextId(0))), "one\r\ntwo");
     EXPECT_EQ(SendMessageA(f.control(kWztsDelayId), CB_GETCURSEL, 0, 0), 7);
     EXPECT_EQ(SendMessageA(f.control(kWztsDelayId), CB_GETCOUNT, 0, 0), 60);
     EXPECT_EQ(SendMessageA(f.control(WztsCheckId(1)), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_TRUE(IsWindowEnabled(f.control(WztsButtonId(4))));
-    EXPECT_EQ(textOf(f.control(WztsTextId(1))), "C:\\ding.wav");
+    EXPECT_EQ(WindowText(f.control(WztsTextId(1))), "C:\\ding.wav");
 
     // "&Play sound" off: the sound row can no longer be used.
     f.click(WztsCheckId(1));
@@ -256,7 +251,7 @@ TEST(ReminderSetupDialog, AnEntrysOwnSettingsAreEditedInPerEntryData) {
     f.perEntry.PerEntryData = {"entry||text", "3", "0", "0", "0", ""};
     f.perEntry.PerEntryDataActive = true;
     f.open();
-    EXPECT_EQ(textOf(f.control(WztsTextId(0))), "entry\r\ntext");
+    EXPECT_EQ(WindowText(f.control(WztsTextId(0))), "entry\r\ntext");
     f.click(WztsButtonId(1));  // Apply
     EXPECT_TRUE(IsWindow(f.hwnd));
     EXPECT_TRUE(f.perEntry.PerEntryDataChanged);
