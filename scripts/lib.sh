@@ -5,6 +5,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
 PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick xdotool
           x11-utils python3 fonts-wine
+          # a sound sink nobody hears, so that sounds under Wine play for their real length
+          pulseaudio pulseaudio-utils
           # help.chm (chmcmd) and the MSI (wixl); msiinfo and extract_chmLib read them back
           fp-utils wixl msitools libchm-bin)
 
@@ -62,6 +64,36 @@ start_xvfb() {
   read -r -t 20 n <"$fifo" || { rm -f "$fifo"; log "Xvfb did not start"; return 1; }
   rm -f "$fifo"
   export DISPLAY=":$n"
+}
+
+# Starts a private PulseAudio server whose only sink plays into nothing, in folder $1, so that
+# sounds under Wine take their real length; sets PULSE_SERVER, VLM_AUDIO_SINK (for the tests)
+# and AUDIO_PIDS. A sink that does not come up is said and left out (VLM_AUDIO_SINK unset).
+start_audio_sink() {
+  local dir=$1
+  mkdir -p "$dir/pulse"
+  chmod 700 "$dir/pulse"
+  export PULSE_SERVER="unix:$dir/pulse/native"
+  PULSE_RUNTIME_PATH="$dir/pulse" PULSE_STATE_PATH="$dir/pulse" HOME="$dir" \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --system=no \
+    --realtime=no --high-priority=no --log-target="file:$dir/pulse.log" \
+    -L "module-null-sink sink_name=snd rate=44100 channels=2" \
+    -L "module-native-protocol-unix socket=$dir/pulse/native auth-anonymous=1" >/dev/null 2>&1 &
+  AUDIO_PIDS=$!
+  local i
+  for i in $(seq 1 200); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+  # A silent stream keeps the sink running: without it a sound reports a few tenths of a
+  # second too long.
+  pacat -d snd --raw --format=s16le --rate=44100 --channels=2 --latency-msec=50 </dev/zero >/dev/null 2>&1 &
+  AUDIO_PIDS="$AUDIO_PIDS $!"
+  for i in $(seq 1 50); do
+    if [ "$(timeout -s INT 0.2 parec -d snd.monitor --latency-msec=20 --raw 2>/dev/null | wc -c)" -gt 8820 ]; then
+      export VLM_AUDIO_SINK=1
+      return 0
+    fi
+  done
+  log "the audio sink did not start: the tests that need real playback are skipped"
+  unset PULSE_SERVER
 }
 
 # Creates a Wine prefix with a virtual desktop and no crash dialog.

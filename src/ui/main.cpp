@@ -13,6 +13,7 @@
 #include "platform/win32/win_data_protection.h"
 #include "platform/win32/win_file_dialogs.h"
 #include "platform/win32/win_file_store.h"
+#include "platform/win32/win_sound.h"
 #include "core/execution/error_report.h"
 #include "core/lists/item_list.h"
 #include "core/config/app_settings.h"
@@ -41,6 +42,12 @@ std::string commandArgument() {
     return argument;
 }
 
+bool isDialog(HWND window) {
+    char cls[16] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    return std::string(cls) == "#32770";
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -56,18 +63,20 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     vlm::SystemClock clock;
     vlm::Win32System system(clock, vlm::LoadText(vlm::Text::DryRunRefused));
     vlm::ProfileConfigFile config(vlm::ConfigFilePath(vlm::LoadText(vlm::Text::IniExtension)),
-                                 vlm::LoadText(vlm::Text::ConfigWriteFailed));
+                                  vlm::LoadText(vlm::Text::ConfigWriteFailed));
     vlm::WinDataProtection protection;
     vlm::ProgramFlags flags;
     vlm::AppSettings settings = vlm::AppSettings::Defaults();
     vlm::RunStep([&] { settings = vlm::LoadAppSettings(config, protection); });
-    vlm::AppCompanions companions(config, prompter, system, [&](HWND hwnd) { prompter.SetOwner(hwnd); });
     vlm::WinFileStore files;
     vlm::WinFileHelpers fileHelpers;
     vlm::WinFileDialogs dialogs;
     vlm::PerEntryState perEntry;
     vlm::WinAnsiCodePage ansi;
     vlm::ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, vlm::AppDir(), ansi};
+    vlm::WinSound sound;
+    vlm::AppCompanions companions(config, prompter, system, sound, clock, settings, lists,
+                                  [&](HWND hwnd) { prompter.SetOwner(hwnd); });
 
     vlm::MainWindow main({config, system, clock, flags, settings, prompter, companions.companions(), lists,
                           [&](HWND hwnd) { prompter.SetOwner(hwnd); }});
@@ -75,7 +84,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageA(main.hwnd(), &msg)) continue;
+        // Tab, Enter and Esc for the main window and for the dialogs that are not modal
+        // (the reminder popups).
+        HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+        if (root && (root == main.hwnd() || isDialog(root)) && IsDialogMessageA(root, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

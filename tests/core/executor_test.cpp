@@ -33,6 +33,7 @@ public:
                       (flags->ModalDialogOpen ? " modal" : ""));
         return reminderAnswer;
     }
+    void SuspendSchedule(bool suspended) override { log.push_back(suspended ? "suspend" : "resume"); }
     void OpenSetPassword() override {
         log.push_back(std::string("set-password") + (flags->ModalDialogOpen ? " modal" : ""));
     }
@@ -261,8 +262,20 @@ TEST(Executor, AtOnceWithReminderAnswersAndExitAfterTask) {
         std::vector<std::string> actions;
     } cases[] = {
         {false, false, false, kReminderOk, T::CloseMonitor, {}, {"monitor-off"}},
-        {true, false, false, kReminderOk, T::CloseMonitor, {"pre-task-reminder 109 modal"}, {"monitor-off"}},
-        {true, false, false, kReminderCancel, T::CloseMonitor, {"pre-task-reminder 109 modal"}, {}},
+        {true,
+         false,
+         false,
+         kReminderOk,
+         T::CloseMonitor,
+         {"suspend", "pre-task-reminder 109 modal", "resume"},
+         {"monitor-off"}},
+        {true,
+         false,
+         false,
+         kReminderCancel,
+         T::CloseMonitor,
+         {"suspend", "pre-task-reminder 109 modal", "resume"},
+         {}},
         {true, true, false, kReminderOk, T::CloseMonitor, {}, {"monitor-off"}},
         {false, false, true, kReminderOk, T::CloseMonitor, {"close"}, {"monitor-off"}},
         {true,
@@ -270,7 +283,7 @@ TEST(Executor, AtOnceWithReminderAnswersAndExitAfterTask) {
          true,
          kReminderOk,
          T::Shutdown,
-         {"pre-task-reminder 100 modal", "cancel", "close"},
+         {"suspend", "pre-task-reminder 100 modal", "resume", "cancel", "close"},
          {"privilege SeShutdownPrivilege", "shutdown flags=13"}},
     };
     for (const auto& c : cases) {

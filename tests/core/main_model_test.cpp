@@ -52,6 +52,7 @@ public:
     void PerSecondTrayUpdate() override {}
     void WriteRunningStatus() override {}
     int ShowPreTaskReminder() override { return kReminderOk; }
+    void SuspendSchedule(bool) override {}
 
     WindowHandle MainWindowHandle() override { return 1; }
     // What arrives while a task sequence lets messages through (a hotkey, a timer).

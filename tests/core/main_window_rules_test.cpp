@@ -41,6 +41,7 @@ struct View : MainView, ScheduleHost, ExecutorHost {
     void PerSecondTrayUpdate() override {}
     void WriteRunningStatus() override { model->ShowRunningStatus(); }
     int ShowPreTaskReminder() override { return kReminderOk; }
+    void SuspendSchedule(bool) override {}
     WindowHandle MainWindowHandle() override { return 1; }
     void PumpMessages() override {}
     bool LockScreenShown() override { return false; }

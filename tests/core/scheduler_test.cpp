@@ -188,6 +188,69 @@ TEST(PreTaskReminder, RestartReloadsTheRepeatCountAndFullCountdown) {
     EXPECT_EQ(h.s.counters.ElapsedTotal, 0);
 }
 
+// Each schedule kind of the one-second timer fires three seconds after Start and acts on
+// the reminder's answer: Ok performs and ends the run (no repeats), Cancel ends it without
+// performing, Restart tasks starts it afresh.
+TEST(PreTaskReminder, EveryKindActsOnTheThreeAnswers) {
+    struct NoReset : MonitorCondition {
+        void TakeReading(int) override {}
+        bool ResetHolds() override { return false; }
+    };
+    const ScheduleKind kinds[] = {ScheduleKind::Countdown, ScheduleKind::Idle, ScheduleKind::RunningOnce,
+                                  ScheduleKind::MonitorMemory, ScheduleKind::MonitorProgram};
+    const struct {
+        int answer;
+        std::vector<std::string> log;
+        bool running;
+    } answers[] = {
+        {kReminderOk, L({"start@0", "reminder@3", "CM@3", "cancel@3"}), false},
+        {kReminderCancel, L({"start@0", "reminder@3", "cancel@3"}), false},
+        {kReminderRestart, L({"start@0", "reminder@3", "cancel@3", "start@3"}), true},
+    };
+    for (ScheduleKind kind : kinds) {
+        for (const auto& a : answers) {
+            Harness h;
+            NoReset condition;
+            h.settings.SetFlag(SettingsFlag::RemindBeforeTask, true);
+            h.answers = {a.answer};
+            h.s.kind = kind;
+            h.s.selection.Tick(T::CloseMonitor);
+            h.s.SetIdleProbe(&h);
+            h.s.SetMonitorCondition(&condition);
+            h.s.fields.Set(ScheduleField::CountdownSeconds, 2);
+            h.s.fields.Set(ScheduleField::IdleSeconds, 2);
+            h.s.fields.Set(ScheduleField::OnceDay, 14);  // 15 December, 10:00:03
+            h.s.fields.Set(ScheduleField::OnceHour, 10);
+            h.s.fields.Set(ScheduleField::OnceSecond, 3);
+            h.log.push_back("start@0");
+            RunCounters span;
+            span.SpanSeconds = 2;
+            h.s.BeginRun({}, span);
+            h.run(3);
+            EXPECT_EQ(h.log, a.log) << ScheduleName(kind) << " " << a.answer;
+            EXPECT_EQ(h.s.Running(), a.running) << ScheduleName(kind) << " " << a.answer;
+            EXPECT_EQ(h.s.repeat.Phase, a.running ? 1 : 0) << ScheduleName(kind) << " " << a.answer;
+            EXPECT_FALSE(h.flags.ModalDialogOpen);
+        }
+    }
+}
+
+// An "At once" request's reminder holds the running schedule: what passes meanwhile is
+// neither counted nor caught up, and the count goes on where it stood.
+TEST(PreTaskReminder, AtOnceHoldsTheRunningScheduleWhereItStood) {
+    Harness h;
+    h.start(ScheduleKind::Countdown, {T::CloseMonitor}, {0, 0, 30});
+    h.run(2);
+    ASSERT_EQ(h.s.counters.LeftTotal, 28);
+    h.s.Suspend(true);
+    h.run(3);
+    h.s.Suspend(false);
+    EXPECT_EQ(h.s.counters.LeftTotal, 28);
+    h.run(1);
+    EXPECT_EQ(h.s.counters.LeftTotal, 27);
+    EXPECT_TRUE(h.s.Running());
+}
+
 TEST(Idle, ActivityRestartsTheSpan) {
     Harness h;
     h.start(ScheduleKind::Idle, {T::CloseMonitor}, {0, 0, 10});

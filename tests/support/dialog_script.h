@@ -34,6 +34,21 @@ inline HWND FindThreadDialog(const std::string& caption = "") {
     return search.found;
 }
 
+// Lets pending messages be handled, with the dialog manager's keys for a dialog that is not
+// modal; for forMs milliseconds at least.
+inline void PumpDialog(HWND dialog, DWORD forMs = 0) {
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (dialog && IsWindow(dialog) && IsDialogMessageA(dialog, &msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (forMs) Sleep(10);
+    } while (GetTickCount() - start < forMs);
+}
+
 class DialogScript {
 public:
     using Step = std::function<void(HWND dialog)>;

@@ -31,7 +31,7 @@ struct FakeCompanions {
         FakeCompanions& f;
         int answer = kReminderOk;
         explicit Reminder(FakeCompanions& owner) : f(owner) {}
-        int Show(HWND) override {
+        int Show(HWND, const TaskSelection&, int) override {
             f.calls.push_back("pre-task reminder");
             return answer;
         }
@@ -95,8 +95,11 @@ struct FakeCompanions {
 
     struct Sound : SoundPlayer {
         FakeCompanions& f;
+        bool playing = false;
         explicit Sound(FakeCompanions& owner) : f(owner) {}
+        void ApplySettings() override { f.calls.push_back("sound settings"); }
         void StartBackgroundMusic() override { f.calls.push_back("music started"); }
+        bool BackgroundMusicPlaying() override { return playing; }
         void StopBackgroundMusic() override { f.calls.push_back("music stopped"); }
         void CloseAll() override {}
     } sound{*this};

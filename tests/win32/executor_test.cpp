@@ -27,6 +27,7 @@ public:
     void ShowReminderPopup() override {}
     void SynchronizeTime() override {}
     int ShowPreTaskReminder() override { return kReminderOk; }
+    void SuspendSchedule(bool) override {}
     void OpenSetPassword() override {}
     void OpenListEditor(ExecutorList) override {}
     void OpenReminderSetup() override {}

@@ -39,20 +39,6 @@ std::vector<std::string> comboEntries(HWND combo) {
     return entries;
 }
 
-// Lets pending messages be handled, with the dialog manager's keys for `dialog`.
-void pumpDialog(HWND dialog, DWORD forMs = 0) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (dialog && IsWindow(dialog) && IsDialogMessageA(dialog, &msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (forMs) Sleep(10);
-    } while (GetTickCount() - start < forMs);
-}
-
 void saveScreenshot(HWND window, const std::string& name) {
     test::SaveWindowBitmap(window, test::NewScratchFolder("screens") + name + ".bmp");
 }
@@ -68,7 +54,7 @@ struct DialogFixture {
         dialog = std::make_unique<MonitorDialog>(config, prompter, system, kind);
         hwnd = dialog->CreateModeless(nullptr);
         ASSERT_NE(hwnd, nullptr);
-        pumpDialog(hwnd);
+        test::PumpDialog(hwnd);
     }
     bool isOpen() const { return IsWindow(hwnd) != FALSE; }
     HWND co(int n) const { return GetDlgItem(hwnd, kMonitorCoId + n); }
@@ -80,19 +66,19 @@ struct DialogFixture {
     }
     void type(HWND box, const std::string& text) {
         SetWindowTextA(box, text.c_str());
-        pumpDialog(hwnd);
+        test::PumpDialog(hwnd);
     }
     void click(const std::string& caption) {
         HWND button = test::ChildByText(hwnd, caption);
         ASSERT_NE(button, nullptr) << caption;
         SendMessageA(button, BM_CLICK, 0, 0);
-        pumpDialog(hwnd);
+        test::PumpDialog(hwnd);
     }
     void key(WPARAM vk) {
         HWND focus = GetFocus();
         PostMessageA(focus ? focus : hwnd, WM_KEYDOWN, vk, 0);
         PostMessageA(focus ? focus : hwnd, WM_KEYUP, vk, 0xC0000000);
-        pumpDialog(hwnd);
+        test::PumpDialog(hwnd);
     }
 };
 
@@ -244,7 +230,7 @@ TEST(MonitorDialogs, LeavingTheNumberBoxRefusesWhatIsNotAWholeNumber) {
         SetFocus(f.co(5));
         f.type(f.co(5), c.typed);
         SetFocus(f.co(0));
-        pumpDialog(f.hwnd);
+        test::PumpDialog(f.hwnd);
         EXPECT_EQ(GetFocus(), f.co(0));
         if (c.refused) {
             ASSERT_EQ(f.prompter.asked.size(), 1u);
@@ -343,7 +329,7 @@ TEST(MonitorDialogs, EveryCaptionShowsWholeAt100150And200Percent) {
             ProcessPickerDialog picker(system, target, nullptr);
             HWND hwnd = picker.CreateModeless(nullptr);
             ASSERT_NE(hwnd, nullptr);
-            pumpDialog(hwnd);
+            test::PumpDialog(hwnd);
             test::ChangeDpi(hwnd, dpi);
             for (const auto& line : test::CutCaptions(hwnd, dpi)) ADD_FAILURE() << line;
             saveScreenshot(hwnd,
@@ -359,21 +345,21 @@ TEST(MonitorDialogs, CaptureShowsTheFocusWindowTitleUntilStopped) {
     f.open(K::MonitorProgram);
     HWND te = GetDlgItem(f.hwnd, kMonitorTeId);
     f.system.foregroundTitle = "Report - Notepad";
-    pumpDialog(f.hwnd, 250);
+    test::PumpDialog(f.hwnd, 250);
     EXPECT_EQ(textOf(te), "");  // the timer is off at first
 
     f.click("S&tart capture the program name automatically");
     EXPECT_NE(test::ChildByText(f.hwnd, "S&top auto capture program name"), nullptr);
-    pumpDialog(f.hwnd, 300);
+    test::PumpDialog(f.hwnd, 300);
     EXPECT_EQ(textOf(te), "Report - Notepad");
     f.system.foregroundTitle = "";  // this dialog, or a window without a title
-    pumpDialog(f.hwnd, 300);
+    test::PumpDialog(f.hwnd, 300);
     EXPECT_EQ(textOf(te), "Report - Notepad");
 
     f.click("S&top auto capture program name");
     EXPECT_NE(test::ChildByText(f.hwnd, "S&tart capture the program name automatically"), nullptr);
     f.system.foregroundTitle = "Calculator";
-    pumpDialog(f.hwnd, 300);
+    test::PumpDialog(f.hwnd, 300);
     EXPECT_EQ(textOf(te), "Report - Notepad");
 
     f.click("&Help");
@@ -449,7 +435,7 @@ TEST(ProcessPickerDialog, TheCloseProgramListGetsEverySelectedNameAndAWarning) {
                                [&](const std::vector<std::string>& names) { added.push_back(names); });
     HWND hwnd = picker.CreateModeless(nullptr);
     ASSERT_NE(hwnd, nullptr);
-    pumpDialog(hwnd);
+    test::PumpDialog(hwnd);
     EXPECT_EQ(textOf(hwnd), "Add process");
     EXPECT_EQ(textOf(GetDlgItem(hwnd, kPickerLabelId)), "&Process list(Multiple-choice):");
     HWND warning = GetDlgItem(hwnd, kPickerWarningId);
@@ -480,7 +466,7 @@ TEST(ProcessPickerDialog, TheCloseProgramListGetsEverySelectedNameAndAWarning) {
     SendMessageA(test::ChildByText(hwnd, "&Refresh"), BM_CLICK, 0, 0);
     EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 1);
     SendMessageA(test::ChildByText(hwnd, "&Close"), BM_CLICK, 0, 0);
-    pumpDialog(nullptr);
+    test::PumpDialog(nullptr);
     EXPECT_FALSE(IsWindow(hwnd));
 }
 

@@ -170,8 +170,10 @@ void Executor::AtOnce(TaskKind kind) {
     if (settings_.Flag(SettingsFlag::RemindBeforeTask) && !settings_.Flag(SettingsFlag::NoWarningWhenImmediate)) {
         flags_.ReminderAnswer = 100 + static_cast<int>(kind);
         flags_.ModalDialogOpen = true;
+        RunStep([&] { host_.SuspendSchedule(true); });
         int answer = kReminderOk;
         RunStep([&] { answer = host_.ShowPreTaskReminder(); });
+        RunStep([&] { host_.SuspendSchedule(false); });
         flags_.ModalDialogOpen = false;
         flags_.ReminderAnswer = answer;
         if (answer == kReminderCancel) return;

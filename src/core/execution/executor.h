@@ -52,6 +52,8 @@ public:
     virtual void SynchronizeTime() = 0;
     // The pre-task reminder, modal; ReminderAnswer tells it what was requested.
     virtual int ShowPreTaskReminder() = 0;
+    // Holds the running schedule while an "At once" request's reminder is open.
+    virtual void SuspendSchedule(bool suspended) = 0;
     // The editors a failed check offers, modal.
     virtual void OpenSetPassword() = 0;
     virtual void OpenListEditor(ExecutorList list) = 0;

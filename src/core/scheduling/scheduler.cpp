@@ -66,13 +66,19 @@ void Scheduler::EndRun() {
     grid = GeneralGrid{};
 }
 
+void Scheduler::Suspend(bool suspended) {
+    // The seconds of the pause are not caught up: the run goes on from the current second.
+    if (suspended_ && !suspended) pacer_.Start(LinearMilliseconds(clock_.Local()), clock_.TickCount64());
+    suspended_ = suspended;
+}
+
 int Scheduler::NextDelayMs() { return SecondPacer::NextDelayMs(LinearMilliseconds(clock_.Local())); }
 
 void Scheduler::OnTimer() {
     // A tick that waits in a modal dialog lets further callbacks of its timer arrive; they
     // are not evaluated until it has ended. Nor are they while an "At once" is performed:
     // the seconds that came meanwhile are caught up afterwards.
-    if (inTick_ || !running_ || flags_.TaskSequenceRunning) return;
+    if (inTick_ || !running_ || suspended_ || flags_.TaskSequenceRunning) return;
     const std::vector<std::int64_t> due = pacer_.Due(LinearMilliseconds(clock_.Local()), clock_.TickCount64());
     const unsigned run = runId_;
     // The processor and network probes measure the time since their previous reading: a

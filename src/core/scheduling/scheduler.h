@@ -92,6 +92,11 @@ public:
     bool Running() const { return running_.has_value(); }
     std::optional<EvaluationTimer> RunningTimer() const { return running_; }
 
+    // While an "At once" request's pre-task reminder is open the running schedule is held:
+    // its timer is off, it neither counts nor fires, and it goes on where it stood.
+    void Suspend(bool suspended);
+    bool Suspended() const { return suspended_; }
+
     // A callback of the running evaluation timer: evaluates each second that is due.
     void OnTimer();
     // Delay until the next callback is wanted.
@@ -122,6 +127,7 @@ private:
     SecondPacer pacer_;
     unsigned runId_ = 0;
     bool inTick_ = false;
+    bool suspended_ = false;
     // Seconds the current callback evaluates, until the monitor's reading has been taken.
     int readingSeconds_ = 0;
 };

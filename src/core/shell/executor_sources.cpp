@@ -1,6 +1,6 @@
 #include "core/shell/executor_sources.h"
 
-#include "core/config/config_store.h"
+#include "core/execution/reminder_message.h"
 
 namespace vlm {
 
@@ -13,14 +13,11 @@ ExecutorListContent StoredExecutorSources::LoadList(ExecutorList list) {
     return {static_cast<int>(loaded.size()), loaded.CheckedTexts()};
 }
 
-std::string StoredExecutorSources::ReminderText() { return SplitLines(ReadText(config_, ConfigKey::ReminderText)); }
-
-// "Play sound" is the second of the reminder's three boxes.
-bool StoredExecutorSources::ReminderPlaysSound() {
-    auto boxes = ReadPacked(config_, ConfigKey::ReminderCheckBox);
-    return boxes.size() > 1 && boxes[1].value_or(0) == 1;
+// The reminder as its setup window would load it: an advanced entry's own while one runs.
+std::string StoredExecutorSources::ReminderText() { return LoadReminderSettings(config_, lists_.perEntry).message; }
+bool StoredExecutorSources::ReminderPlaysSound() { return LoadReminderSettings(config_, lists_.perEntry).playSound; }
+std::string StoredExecutorSources::ReminderSoundFile() {
+    return LoadReminderSettings(config_, lists_.perEntry).soundFile;
 }
-
-std::string StoredExecutorSources::ReminderSoundFile() { return ReadText(config_, ConfigKey::ReminderSound); }
 
 }  // namespace vlm

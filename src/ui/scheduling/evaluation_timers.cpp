@@ -14,7 +14,7 @@ UINT_PTR idOf(EvaluationTimer t) {
 }  // namespace
 
 void EvaluationTimers::Sync() {
-    const auto running = scheduler_.RunningTimer();
+    const auto running = scheduler_.Suspended() ? std::nullopt : scheduler_.RunningTimer();
     for (UINT_PTR id : {kTmrTask, kTmrTask2, kTmrTask3}) {
         if (running && idOf(*running) == id)
             SetTimer(window_, id, static_cast<UINT>(scheduler_.NextDelayMs()), nullptr);

@@ -4,11 +4,18 @@
 
 #include <functional>
 
+#include "core/lists/item_list.h"
+#include "core/sound/sounds.h"
+#include "platform/clock.h"
 #include "platform/config_file.h"
 #include "platform/prompter.h"
+#include "platform/sound.h"
 #include "platform/system.h"
+#include "ui/execution/pre_task_reminder_dialog.h"
+#include "ui/execution/reminder_windows.h"
 #include "ui/shell/companions.h"
 #include "ui/shell/missing_windows.h"
+#include "ui/sound/app_sound_player.h"
 
 namespace vlm {
 
@@ -33,22 +40,30 @@ private:
 // Owns one of each companion and hands them out together.
 class AppCompanions {
 public:
-    AppCompanions(ConfigFile& config, Prompter& prompter, System& system, std::function<void(HWND)> promptOwner = {})
-        : editors_(config, prompter, system, std::move(promptOwner)) {}
+    AppCompanions(ConfigFile& config, Prompter& prompter, System& system, Sound& sound, Clock& clock,
+                  const AppSettings& settings, ListServices& lists, std::function<void(HWND)> promptOwner = {})
+        : audio_(sound, clock),
+          sounds_(audio_, clock, lists, settings),
+          preTaskReminder_(audio_, settings),
+          reminders_(config, lists.perEntry, prompter, lists.dialogs, audio_, settings, promptOwner),
+          editors_(config, prompter, system, std::move(promptOwner)),
+          sound_(sounds_) {}
 
     Companions companions() {
         return {passwords_, preTaskReminder_, lockScreen_, reminders_, timeSync_, editors_, floating_, sound_};
     }
 
 private:
+    Audio audio_;
+    Sounds sounds_;
     MissingPasswordWindows passwords_;
-    MissingPreTaskReminder preTaskReminder_;
+    AppPreTaskReminder preTaskReminder_;
     MissingLockScreen lockScreen_;
-    MissingReminderWindows reminders_;
+    AppReminderWindows reminders_;
     MissingTimeSync timeSync_;
     AppEditors editors_;
     MissingFloatingWindow floating_;
-    MissingSoundPlayer sound_;
+    AppSoundPlayer sound_;
 };
 
 }  // namespace vlm

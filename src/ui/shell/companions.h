@@ -29,12 +29,13 @@ public:
     virtual void OpenSetPassword(HWND owner, PasswordDialogMode mode) = 0;
 };
 
-// frmTx, the pre-task reminder: modal; returns kReminderOk, kReminderCancel or
+// frmTx, the pre-task reminder: modal; names the selection's kinds (or, for an "At once"
+// request, 100 + its kind, that kind alone) and returns kReminderOk, kReminderCancel or
 // kReminderRestart (kReminderOk also when it ran out by itself).
 class PreTaskReminderWindow {
 public:
     virtual ~PreTaskReminderWindow() = default;
-    virtual int Show(HWND owner) = 0;
+    virtual int Show(HWND owner, const TaskSelection& selection, int request) = 0;
 };
 
 // frmLock.
@@ -97,13 +98,18 @@ public:
     virtual void SetTopmost(bool onTop) = 0;
 };
 
-// Sound: the background music (started by the settings, stopped by the settings dialog),
-// and every alias closed at exit.
+// Sound: the chimes and the background music as the settings say (the settings dialog
+// also starts and stops the music), and every alias closed at exit.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
+    // The chime timers run exactly while their settings are on; the background music
+    // starts when it is on and not playing yet.
+    virtual void ApplySettings() = 0;
     virtual void StartBackgroundMusic() = 0;
     virtual void StopBackgroundMusic() = 0;
+    // Whether the playlist plays (TmrBackWave runs).
+    virtual bool BackgroundMusicPlaying() = 0;
     virtual void CloseAll() = 0;
 };
 

@@ -617,7 +617,13 @@ void MainWindow::WriteRunningStatus() { model_->ShowRunningStatus(); }
 int MainWindow::ShowPreTaskReminder() {
     // Over the lock screen while it is up, so that the reminder can be seen and answered.
     HWND lock = deps_.companions.lockScreen.Handle();
-    return deps_.companions.preTaskReminder.Show(lock ? lock : hwnd_);
+    return deps_.companions.preTaskReminder.Show(lock ? lock : hwnd_, scheduler_->selection,
+                                                 deps_.flags.ReminderAnswer);
+}
+
+void MainWindow::SuspendSchedule(bool suspended) {
+    scheduler_->Suspend(suspended);
+    SyncEvaluationTimers();
 }
 
 // --- ExecutorHost --------------------------------------------------------------------------
@@ -691,6 +697,8 @@ void MainWindow::pullOntoScreen() {
 
 void MainWindow::ApplySettings() {
     const AppSettings& s = deps_.settings;
+    // Chimes and background music.
+    RunStep([&] { deps_.companions.sound.ApplySettings(); });
     // Auto-hide of the main window.
     const AutoHideChange autoHide =
         DecideAutoHide(s.Flag(SettingsFlag::AutoHideMainWindow), autoHideRunning_, deps_.companions.floating.OnTop());

@@ -87,6 +87,7 @@ public:
     void PerSecondTrayUpdate() override;
     void WriteRunningStatus() override;
     int ShowPreTaskReminder() override;
+    void SuspendSchedule(bool suspended) override;
 
     // ExecutorHost
     WindowHandle MainWindowHandle() override { return reinterpret_cast<WindowHandle>(hwnd_); }

@@ -20,19 +20,10 @@ void MissingPasswordWindows::OpenSetPassword(HWND, PasswordDialogMode) {
     ReportMissingWindow(TaskName(TaskKind::Lock));
 }
 
-int MissingPreTaskReminder::Show(HWND) {
-    ReportMissingWindow(LoadText(Text::ReminderSection));
-    return kReminderCancel;
-}
-
 bool MissingLockScreen::Shown() { return false; }
 void MissingLockScreen::Show() { ReportMissingWindow(TaskName(TaskKind::Lock)); }
 HWND MissingLockScreen::Handle() { return nullptr; }
 void MissingLockScreen::Close() {}
-
-void MissingReminderWindows::ShowPopup() { ReportMissingWindow(TaskName(TaskKind::Reminder)); }
-void MissingReminderWindows::OpenSetup(HWND) { ReportMissingWindow(TaskName(TaskKind::Reminder)); }
-void MissingReminderWindows::CloseAll() {}
 
 void MissingTimeSync::Synchronize() { ReportMissingWindow(TaskName(TaskKind::TimeSync)); }
 void MissingTimeSync::OnSocket(WPARAM, LPARAM) {}
@@ -49,9 +40,5 @@ bool MissingFloatingWindow::ShowsTrafficLight() { return false; }
 void MissingFloatingWindow::SetTrafficLight(int) {}
 bool MissingFloatingWindow::OnTop() { return false; }
 void MissingFloatingWindow::SetTopmost(bool) {}
-
-void MissingSoundPlayer::StartBackgroundMusic() { ReportMissingWindow(LoadText(Text::SettingsSection)); }
-void MissingSoundPlayer::StopBackgroundMusic() {}
-void MissingSoundPlayer::CloseAll() {}
 
 }  // namespace vlm

@@ -1,0 +1,51 @@
+// frmTx, the pre-task reminder: the time left in large figures, "The task to be performed"
+// with the task names below, and "&Ok", "&Cancel", "&Restart tasks" one below the other.
+// No close box; Enter is Ok, Esc is Cancel. The rules are PreTaskReminder's.
+#pragma once
+
+#include "core/execution/pre_task_reminder.h"
+#include "platform/win32/scoped.h"
+#include "ui/common/dialog.h"
+#include "ui/shell/companions.h"
+
+namespace vlm {
+
+class PreTaskReminderDialog : public Dialog {
+public:
+    PreTaskReminderDialog(Audio& audio, const AppSettings& settings, const TaskSelection& selection, int request)
+        : model_(audio, settings), selection_(selection), request_(request) {}
+    ~PreTaskReminderDialog() override;
+
+    // kReminderOk, kReminderCancel or kReminderRestart; Cancel when the window closed
+    // without a button (the program ended under it).
+    int Answer() const { return answer_; }
+
+private:
+    std::string Caption() const override;
+    void OnCreate() override;
+    std::optional<SIZE> Layout() override;
+    void OnCommand(int id, int code, HWND control) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnDestroy() override;
+
+    void press(int button);
+
+    PreTaskReminder model_;
+    TaskSelection selection_;
+    int request_;
+    int answer_ = kReminderCancel;
+    ScopedFont timeFont_;  // L(1): 24 points at the window's DPI
+};
+
+// The companion: shows frmTx modally and returns its answer.
+class AppPreTaskReminder : public PreTaskReminderWindow {
+public:
+    AppPreTaskReminder(Audio& audio, const AppSettings& settings) : audio_(audio), settings_(settings) {}
+    int Show(HWND owner, const TaskSelection& selection, int request) override;
+
+private:
+    Audio& audio_;
+    const AppSettings& settings_;
+};
+
+}  // namespace vlm
