@@ -25,6 +25,7 @@ struct FakeCompanions {
         void OpenSetPassword(HWND, PasswordDialogMode mode) override {
             f.calls.push_back("set password " + std::to_string(static_cast<int>(mode)));
         }
+        void RestoreDefaults() override { f.calls.push_back("passwords restored"); }
     } passwords{*this};
 
     struct Reminder : PreTaskReminderWindow {
@@ -72,7 +73,7 @@ struct FakeCompanions {
         void OpenListEditor(HWND, ListKind list) override {
             f.calls.push_back("list editor " + std::to_string(static_cast<int>(list)));
         }
-        void OpenSettings(HWND) override { f.calls.push_back("settings"); }
+        void OpenSettings(HWND, SettingsHost&) override { f.calls.push_back("settings"); }
     } editors{*this};
 
     struct Floating : FloatingWindow {
@@ -91,13 +92,28 @@ struct FakeCompanions {
         void SetTrafficLight(int) override {}
         bool OnTop() override { return false; }
         void SetTopmost(bool) override {}
+        int opacity = 255;
+        void SetOpacity(int alpha) override { opacity = alpha; }
+        void RestoreDefaults() override { f.calls.push_back("floating restored"); }
     } floating{*this};
 
     struct Sound : SoundPlayer {
         FakeCompanions& f;
         explicit Sound(FakeCompanions& owner) : f(owner) {}
-        void StartBackgroundMusic() override { f.calls.push_back("music started"); }
-        void StopBackgroundMusic() override { f.calls.push_back("music stopped"); }
+        void StartBackgroundMusic() override {
+            playing = true;
+            f.calls.push_back("music started");
+        }
+        void StopBackgroundMusic() override {
+            playing = false;
+            f.calls.push_back("music stopped");
+        }
+        bool playing = false;
+        bool BackgroundMusicPlaying() override { return playing; }
+        void PlaySoundFile(const std::string& path, const std::string& alias) override {
+            f.calls.push_back("play " + alias + " " + path);
+        }
+        void CloseSound(const std::string& alias) override { f.calls.push_back("close " + alias); }
         void CloseAll() override {}
     } sound{*this};
 

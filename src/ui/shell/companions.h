@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "core/desktop/desktop_rules.h"
 #include "core/lists/item_list.h"
 #include "core/scheduling/model.h"
 
@@ -27,6 +30,9 @@ public:
     virtual bool LockPasswordSet() = 0;
     // The set-password dialog, modal.
     virtual void OpenSetPassword(HWND owner, PasswordDialogMode mode) = 0;
+    // Restore of the default settings: the lock and start-up passwords in memory emptied,
+    // the start-up protection flag removed.
+    virtual void RestoreDefaults() = 0;
 };
 
 // frmTx, the pre-task reminder: modal; returns kReminderOk, kReminderCancel or
@@ -70,13 +76,25 @@ public:
     virtual void OpenWindow(HWND owner) = 0;
 };
 
+// What the settings dialog asks of the main window.
+class SettingsHost {
+public:
+    virtual ~SettingsHost() = default;
+    // The settings record brought into force (after it was stored).
+    virtual void ApplySettings() = 0;
+    // Restore: the window centred, its lists at their first-start positions, no task kind.
+    virtual void RestoreMainWindow() = 0;
+    // Whether another program holds the combination (one the program holds is free).
+    virtual bool HotkeyHeldElsewhere(const Hotkey& key) = 0;
+};
+
 // The editors of the schedules, the lists and the settings, modal.
 class EditorWindows {
 public:
     virtual ~EditorWindows() = default;
     virtual void OpenScheduleEditor(HWND owner, ScheduleKind kind) = 0;
     virtual void OpenListEditor(HWND owner, ListKind list) = 0;
-    virtual void OpenSettings(HWND owner) = 0;
+    virtual void OpenSettings(HWND owner, SettingsHost& host) = 0;
 };
 
 // frmSx, the floating window.
@@ -95,15 +113,24 @@ public:
     virtual void SetTrafficLight(int iconId) = 0;
     virtual bool OnTop() = 0;
     virtual void SetTopmost(bool onTop) = 0;
+    // The settings' transparency: alpha 0-255, 255 opaque (no layered style).
+    virtual void SetOpacity(int alpha) = 0;
+    // Restore of the default settings: its own defaults, shown as they say.
+    virtual void RestoreDefaults() = 0;
 };
 
 // Sound: the background music (started by the settings, stopped by the settings dialog),
-// and every alias closed at exit.
+// the settings dialog's test buttons, and every alias closed at exit.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
     virtual void StartBackgroundMusic() = 0;
     virtual void StopBackgroundMusic() = 0;
+    // Whether the background music plays (its playlist timer runs).
+    virtual bool BackgroundMusicPlaying() = 0;
+    // Plays a file under an alias; the alias is released once the sound has ended.
+    virtual void PlaySoundFile(const std::string& path, const std::string& alias) = 0;
+    virtual void CloseSound(const std::string& alias) = 0;
     virtual void CloseAll() = 0;
 };
 

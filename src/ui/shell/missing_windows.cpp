@@ -19,6 +19,7 @@ bool MissingPasswordWindows::LockPasswordSet() { return false; }
 void MissingPasswordWindows::OpenSetPassword(HWND, PasswordDialogMode) {
     ReportMissingWindow(TaskName(TaskKind::Lock));
 }
+void MissingPasswordWindows::RestoreDefaults() {}
 
 int MissingPreTaskReminder::Show(HWND) {
     ReportMissingWindow(LoadText(Text::ReminderSection));
@@ -49,9 +50,16 @@ bool MissingFloatingWindow::ShowsTrafficLight() { return false; }
 void MissingFloatingWindow::SetTrafficLight(int) {}
 bool MissingFloatingWindow::OnTop() { return false; }
 void MissingFloatingWindow::SetTopmost(bool) {}
+void MissingFloatingWindow::SetOpacity(int) {}
+void MissingFloatingWindow::RestoreDefaults() {}
 
 void MissingSoundPlayer::StartBackgroundMusic() { ReportMissingWindow(LoadText(Text::SettingsSection)); }
 void MissingSoundPlayer::StopBackgroundMusic() {}
+bool MissingSoundPlayer::BackgroundMusicPlaying() { return false; }
+void MissingSoundPlayer::PlaySoundFile(const std::string&, const std::string&) {
+    ReportMissingWindow(LoadText(Text::SettingsSection));
+}
+void MissingSoundPlayer::CloseSound(const std::string&) {}
 void MissingSoundPlayer::CloseAll() {}
 
 }  // namespace vlm

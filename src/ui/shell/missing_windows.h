@@ -15,6 +15,7 @@ public:
     void LoadPasswords() override;
     bool LockPasswordSet() override;
     void OpenSetPassword(HWND owner, PasswordDialogMode mode) override;
+    void RestoreDefaults() override;
 };
 
 class MissingPreTaskReminder : public PreTaskReminderWindow {
@@ -55,12 +56,17 @@ public:
     void SetTrafficLight(int iconId) override;
     bool OnTop() override;
     void SetTopmost(bool onTop) override;
+    void SetOpacity(int alpha) override;
+    void RestoreDefaults() override;
 };
 
 class MissingSoundPlayer : public SoundPlayer {
 public:
     void StartBackgroundMusic() override;
     void StopBackgroundMusic() override;
+    bool BackgroundMusicPlaying() override;
+    void PlaySoundFile(const std::string& path, const std::string& alias) override;
+    void CloseSound(const std::string& alias) override;
     void CloseAll() override;
 };
 
