@@ -54,4 +54,27 @@ inline void Pump(DWORD forMs = 0) {
     } while (GetTickCount() - start < forMs);
 }
 
+// The same, with the dialog manager's keyboard handling for `dialog` (a modeless dialog of
+// the test's own).
+inline void PumpDialog(HWND dialog, DWORD forMs = 0) {
+    DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            if (dialog && IsWindow(dialog) && IsDialogMessageA(dialog, &msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (forMs) Sleep(10);
+    } while (GetTickCount() - start < forMs);
+}
+
+// The text of a window or control.
+inline std::string TextOf(HWND hwnd) {
+    char text[1024] = {};
+    GetWindowTextA(hwnd, text, sizeof text);
+    return text;
+}
+
 }  // namespace vlm::test
