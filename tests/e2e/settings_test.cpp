@@ -84,7 +84,8 @@ TEST(SettingsEndToEnd, RestoreDeletesTheListsAndSectionsAndTheNextStartShowsTheD
 
     HWND main = run.MainWindow();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(runValue(), "\"" + run.folder + "vlm.exe\"");  // the start applied flag 11
+    // The start applies flag 11 just after the window shows.
+    EXPECT_TRUE(waitUntil([&] { return runValue() == "\"" + run.folder + "vlm.exe\""; }));
     HWND dialog = openSettings(run, main);
     ASSERT_NE(dialog, nullptr);
     click(dialog, SettingsBtnId(16));  // Restore
