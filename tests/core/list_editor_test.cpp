@@ -2,13 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fakes/fake_file_helpers.h"
+#include "list_fakes.h"
 #include "platform/fakes/fake_system.h"
-#include "platform/fakes/latin1_code_page.h"
-#include "platform/fakes/memory_config_file.h"
-#include "platform/fakes/memory_file_store.h"
-#include "platform/fakes/scripted_file_dialogs.h"
-#include "platform/fakes/scripted_prompter.h"
 #include "test_support.h"
 
 namespace vlm {
@@ -40,24 +35,14 @@ TEST(ListEditorDrops, EachEditorTakesTheFilesItCanUse) {
     EXPECT_EQ(LoadText(Text::AudioTypeUnsupported), "The software does not support such types of audio files!");
 }
 
-class ListEditorTest : public ::testing::Test {
+class ListEditorTest : public ::testing::Test, protected ListFakes {
 protected:
-    ListEditorTest() { helpers.store = &files; }
-
     ListEditorModel open(ListKind kind) {
         ListEditorModel model(lists, settings, system, kind);
         model.Load();
         return model;
     }
 
-    MemoryFileStore files;
-    ScriptedPrompter prompter;
-    MemoryConfigFile config;
-    FakeFileHelpers helpers;
-    ScriptedFileDialogs dialogs;
-    PerEntryState perEntry;
-    Latin1CodePage ansi;
-    ListServices lists{files, prompter, config, helpers, dialogs, perEntry, "C:\\App\\", ansi};
     AppSettings settings = AppSettings::Defaults();
     FakeSystem system;
     ErrorRecorder errors;

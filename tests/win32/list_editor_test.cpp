@@ -8,13 +8,8 @@
 #include <memory>
 
 #include "core/lists/file_dialog.h"
-#include "platform/fakes/fake_file_helpers.h"
+#include "core/list_fakes.h"
 #include "platform/fakes/fake_system.h"
-#include "platform/fakes/latin1_code_page.h"
-#include "platform/fakes/memory_config_file.h"
-#include "platform/fakes/memory_file_store.h"
-#include "platform/fakes/scripted_file_dialogs.h"
-#include "platform/fakes/scripted_prompter.h"
 #include "support/caption_fit.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
@@ -26,16 +21,8 @@ namespace {
 
 using namespace std::string_literals;
 
-struct EditorFixture {
-    MemoryConfigFile config;
-    ScriptedPrompter prompter;
+struct EditorFixture : ListFakes {
     FakeSystem system;
-    MemoryFileStore files;
-    FakeFileHelpers helpers;
-    ScriptedFileDialogs dialogs;
-    PerEntryState perEntry;
-    Latin1CodePage ansi;
-    ListServices lists{files, prompter, config, helpers, dialogs, perEntry, "C:\\App\\", ansi};
     AppSettings settings = AppSettings::Defaults();
     std::unique_ptr<ListEditorDialog> dialog;
     HWND hwnd = nullptr;

@@ -7,14 +7,9 @@
 
 #include "core/config/config_store.h"
 #include "core/config/text_table.h"
+#include "core/list_fakes.h"
 #include "platform/fakes/fake_data_protection.h"
-#include "platform/fakes/fake_file_helpers.h"
 #include "platform/fakes/fake_system.h"
-#include "platform/fakes/latin1_code_page.h"
-#include "platform/fakes/memory_config_file.h"
-#include "platform/fakes/memory_file_store.h"
-#include "platform/fakes/scripted_file_dialogs.h"
-#include "platform/fakes/scripted_prompter.h"
 #include "support/caption_fit.h"
 #include "support/fake_companions.h"
 #include "support/scratch.h"
@@ -35,16 +30,8 @@ struct Host : SettingsHost {
     bool HotkeyHeldElsewhere(const Hotkey&) override { return heldElsewhere; }
 };
 
-struct SettingsFixture {
-    MemoryConfigFile config;
-    ScriptedPrompter prompter;
+struct SettingsFixture : ListFakes {
     FakeSystem system;
-    MemoryFileStore files;
-    FakeFileHelpers helpers;
-    ScriptedFileDialogs dialogs;
-    PerEntryState perEntry;
-    Latin1CodePage ansi;
-    ListServices lists{files, prompter, config, helpers, dialogs, perEntry, "C:\\App\\", ansi};
     AppSettings settings = AppSettings::Defaults();
     FakeDataProtection protection;
     test::FakeCompanions companions;
@@ -53,7 +40,6 @@ struct SettingsFixture {
     std::unique_ptr<SettingsDialog> dialog;
     HWND hwnd = nullptr;
 
-    SettingsFixture() { helpers.store = &files; }
     void open() {
         dialog =
             std::make_unique<SettingsDialog>(SettingsServices{config, prompter, system, lists, settings, protection},
