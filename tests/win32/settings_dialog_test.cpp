@@ -129,6 +129,10 @@ TEST(SettingsDialog, TheWheelScrollsThePanelTwoStepsPerNotchBetween0And23) {
     for (int i = 0; i < 10; ++i) f.wheel(WHEEL_DELTA);
     EXPECT_EQ(f.scroll(), 0);
     EXPECT_EQ(f.panelTop(), 0);
+    // The wheel over a control of the panel scrolls the panel too.
+    SendMessageA(f.c(SettingsChkId(7)), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_EQ(f.scroll(), 2);
+    EXPECT_EQ(f.panelTop(), -2 * step);
 }
 
 TEST(SettingsDialog, ShowsTheSettingsWithTheirRulesAndOkStoresAndAppliesThem) {
