@@ -4,6 +4,7 @@
 #include "support/program_run.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
+#include "ui/lists/list_editor_ids.h"
 #include "ui/settings/settings_ids.h"
 
 namespace vlm {
@@ -131,6 +132,28 @@ TEST(SettingsEndToEnd, RestoreDeletesTheListsAndSectionsAndTheNextStartShowsTheD
     PostMessageA(main2, WM_CLOSE, 0, 0);
     EXPECT_TRUE(again.exited(10000));
     EXPECT_FALSE(test::FileExists(run.log));  // nothing was performed
+}
+
+TEST(SettingsEndToEnd, ARightClickOnOpenFileOpensItsListEditorWhichSavesTheList) {
+    test::ProgramRun run("list-editor", "");
+    test::WriteWholeFile(run.folder + "of.txt", "1C:\\a.txt\r\n0C:\\b.txt\r\n");
+    HWND main = run.MainWindow();
+    ASSERT_NE(main, nullptr);
+    HWND box = test::ChildByText(main, "Open &file");
+    ASSERT_NE(box, nullptr);
+    PostMessageA(box, WM_RBUTTONUP, 0, 0);
+    HWND editor = run.process.WaitForWindow("Open file", 10000, "#32770");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(GetWindow(editor, GW_OWNER), main);
+    HWND list = GetDlgItem(editor, kListBoxId);
+    EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
+    PostMessageA(GetDlgItem(editor, ListButtonId(6)), BM_CLICK, 0, 0);  // Delete checked
+    EXPECT_TRUE(waitUntil([&] { return SendMessageA(list, LB_GETCOUNT, 0, 0) == 1; }));
+    PostMessageA(GetDlgItem(editor, ListButtonId(0)), BM_CLICK, 0, 0);  // Ok
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(editor); }));
+    EXPECT_EQ(test::ReadWholeFile(run.folder + "of.txt"), "0C:\\b.txt\r\n");
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(run.process.exited(10000));
 }
 
 }  // namespace
