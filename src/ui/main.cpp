@@ -75,8 +75,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     vlm::WinAnsiCodePage ansi;
     vlm::ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, vlm::AppDir(), ansi};
     vlm::WinSound sound;
-    vlm::AppCompanions companions(config, prompter, system, sound, clock, settings, lists,
-                                  [&](HWND hwnd) { prompter.SetOwner(hwnd); });
+    vlm::AppCompanions companions(
+        {config, prompter, system, lists, settings, protection, [&](HWND hwnd) { prompter.SetOwner(hwnd); }}, sound,
+        clock);
 
     vlm::MainWindow main({config, system, clock, flags, settings, prompter, companions.companions(), lists,
                           [&](HWND hwnd) { prompter.SetOwner(hwnd); }});

@@ -41,6 +41,7 @@ inline void PumpDialog(HWND dialog, DWORD forMs = 0) {
     do {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
             if (dialog && IsWindow(dialog) && IsDialogMessageA(dialog, &msg)) continue;
             TranslateMessage(&msg);
             DispatchMessageA(&msg);

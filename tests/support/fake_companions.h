@@ -25,6 +25,7 @@ struct FakeCompanions {
         void OpenSetPassword(HWND, PasswordDialogMode mode) override {
             f.calls.push_back("set password " + std::to_string(static_cast<int>(mode)));
         }
+        void RestoreDefaults() override { f.calls.push_back("passwords restored"); }
     } passwords{*this};
 
     struct Reminder : PreTaskReminderWindow {
@@ -72,7 +73,7 @@ struct FakeCompanions {
         void OpenListEditor(HWND, ListKind list) override {
             f.calls.push_back("list editor " + std::to_string(static_cast<int>(list)));
         }
-        void OpenSettings(HWND) override { f.calls.push_back("settings"); }
+        void OpenSettings(HWND, SettingsHost&) override { f.calls.push_back("settings"); }
     } editors{*this};
 
     struct Floating : FloatingWindow {
@@ -91,6 +92,9 @@ struct FakeCompanions {
         void SetTrafficLight(int) override {}
         bool OnTop() override { return false; }
         void SetTopmost(bool) override {}
+        int opacity = 255;
+        void SetOpacity(int alpha) override { opacity = alpha; }
+        void RestoreDefaults() override { f.calls.push_back("floating restored"); }
     } floating{*this};
 
     struct Sound : SoundPlayer {
@@ -98,9 +102,19 @@ struct FakeCompanions {
         bool playing = false;
         explicit Sound(FakeCompanions& owner) : f(owner) {}
         void ApplySettings() override { f.calls.push_back("sound settings"); }
-        void StartBackgroundMusic() override { f.calls.push_back("music started"); }
+        void StartBackgroundMusic() override {
+            playing = true;
+            f.calls.push_back("music started");
+        }
+        void StopBackgroundMusic() override {
+            playing = false;
+            f.calls.push_back("music stopped");
+        }
         bool BackgroundMusicPlaying() override { return playing; }
-        void StopBackgroundMusic() override { f.calls.push_back("music stopped"); }
+        void PlaySoundFile(const std::string& path, SoundAlias alias) override {
+            f.calls.push_back("play " + AliasName(alias) + " " + path);
+        }
+        void CloseSound(SoundAlias alias) override { f.calls.push_back("close " + AliasName(alias)); }
         void CloseAll() override {}
     } sound{*this};
 

@@ -135,6 +135,34 @@ inline std::string MessageBoxText(HWND box) {
     return text;
 }
 
+// Runs a command line and returns what it wrote to its standard output and error.
+inline std::string CaptureOutput(const std::string& commandLine, DWORD timeoutMs = 20000) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return {};
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = si.hStdError = writeEnd;
+    PROCESS_INFORMATION pi{};
+    std::string cmd = commandLine;
+    const BOOL started =
+        CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+    CloseHandle(writeEnd);
+    std::string out;
+    if (started) {
+        char chunk[4096];
+        DWORD got = 0;
+        while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got) out.append(chunk, got);
+        WaitForSingleObject(pi.hProcess, timeoutMs);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+    CloseHandle(readEnd);
+    return out;
+}
+
 // A copy of the built program in its own folder, so that its INI and list files are the
 // test's own.
 inline std::string InstallProgram(const std::string& folder, const std::string& name = "vlm.exe") {

@@ -54,4 +54,11 @@ inline void Pump(DWORD forMs = 0) {
     } while (GetTickCount() - start < forMs);
 }
 
+// The text of a window or control.
+inline std::string TextOf(HWND hwnd) {
+    char text[1024] = {};
+    GetWindowTextA(hwnd, text, sizeof text);
+    return text;
+}
+
 }  // namespace vlm::test

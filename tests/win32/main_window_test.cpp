@@ -23,6 +23,9 @@
 #include "platform/fakes/scripted_file_dialogs.h"
 #include "platform/fakes/fake_file_helpers.h"
 #include "platform/fakes/latin1_code_page.h"
+#include "platform/fakes/fake_data_protection.h"
+#include "ui/settings/settings_dialog.h"
+#include "ui/settings/settings_ids.h"
 
 namespace vlm {
 namespace {
@@ -498,6 +501,162 @@ TEST(MainWindow, AnimatedStartPullsAHalfHiddenWindowOnScreenAndSavesThatPosition
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(f.config.ReadConfigInt("Main", "Left", -1), 0);
     EXPECT_GT(width, 300);
+}
+
+// --- The settings brought into force -------------------------------------------------------
+
+// The settings dialog over the main window, as "Setti&ngs..." opens it, modeless for the test.
+struct SettingsOverMain {
+    FakeDataProtection protection;
+    std::unique_ptr<SettingsDialog> dialog;
+    HWND hwnd = nullptr;
+
+    explicit SettingsOverMain(WindowFixture& f) {
+        dialog = std::make_unique<SettingsDialog>(
+            SettingsServices{f.config, f.prompter, f.system, f.lists, f.settings, protection},
+            SettingsPartners{*f.window, f.companions.passwords, f.companions.floating, f.companions.sound, nullptr});
+        hwnd = dialog->CreateModeless(f.hwnd());
+        test::PumpDialog(hwnd);
+    }
+    HWND c(int id) const { return SettingsControl(hwnd, id); }
+    // Entry `entry` set to Ctrl+Alt and the key typed, as the user does it.
+    void setHotkey(int entry, char key) {
+        SendMessageA(c(SettingsCboId(2)), CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+        SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(SettingsCboId(2), CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(c(SettingsCboId(2))));
+        for (int modifier : {97, 98})
+            if (SendMessageA(c(SettingsChkId(modifier)), BM_GETCHECK, 0, 0) != BST_CHECKED)
+                SendMessageA(c(SettingsChkId(modifier)), BM_CLICK, 0, 0);
+        SendMessageA(c(SettingsTxtId(3)), WM_CHAR, static_cast<WPARAM>(key), 0);
+        test::PumpDialog(hwnd);
+    }
+    void apply() {
+        SendMessageA(c(SettingsBtnId(13)), BM_CLICK, 0, 0);
+        test::PumpDialog(hwnd);
+    }
+};
+
+// Whether a combination is free for another program.
+bool freeForOthers(HWND other, UINT key) {
+    if (!RegisterHotKey(other, 9, MOD_CONTROL | MOD_ALT, key)) return false;
+    UnregisterHotKey(other, 9);
+    return true;
+}
+
+TEST(MainWindowDesktop, AHotkeyChangedInTheSettingsWorksAfterApplyAndTheOldOneIsFree) {
+    HWND other =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    WindowFixture f;
+    f.settings.Hotkeys[7] = "110068";  // Ctrl+Alt+D: Disconnect
+    f.open();
+    EXPECT_FALSE(freeForOthers(other, 'D'));
+    SettingsOverMain settings(f);
+    settings.setHotkey(7, 'e');
+    EXPECT_FALSE(freeForOthers(other, 'D'));  // not before Apply
+    settings.apply();
+    EXPECT_TRUE(f.prompter.asked.empty());
+    EXPECT_FALSE(freeForOthers(other, 'E'));
+    EXPECT_TRUE(freeForOthers(other, 'D'));
+    f.system.connections = {5};
+    pressHotkey(f.hwnd(), 7, 'E');
+    EXPECT_EQ(f.system.actions, (std::vector<std::string>{"hangup handle=5"}));
+    DestroyWindow(other);
+}
+
+TEST(MainWindowDesktop, TwoHotkeysThatSwapTheirCombinationsBothWorkAfterApply) {
+    HWND other =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    WindowFixture f;
+    f.settings.Hotkeys[7] = "110068";  // Ctrl+Alt+D
+    f.settings.Hotkeys[8] = "110069";  // Ctrl+Alt+E
+    f.open();
+    SettingsOverMain settings(f);
+    settings.setHotkey(7, 'e');
+    settings.setHotkey(8, 'd');
+    settings.apply();
+    EXPECT_TRUE(f.prompter.asked.empty()) << f.prompter.asked.front().text;
+    EXPECT_EQ(f.settings.Hotkeys[7], "110069");
+    EXPECT_FALSE(freeForOthers(other, 'D'));
+    EXPECT_FALSE(freeForOthers(other, 'E'));
+    DestroyWindow(other);
+}
+
+TEST(MainWindowDesktop, ACombinationAnotherProgramHoldsIsRefusedAtApplyAndNothingIsStored) {
+    HWND other =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(RegisterHotKey(other, 1, MOD_CONTROL | MOD_ALT, 'Q'));
+    WindowFixture f;
+    f.open();
+    SettingsOverMain settings(f);
+    settings.setHotkey(5, 'q');
+    settings.apply();
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text,
+              "Another program already uses the hotkey Ctrl+Alt+Q, so it would do nothing in Velmora. Please choose "
+              "another combination.");
+    EXPECT_FALSE(f.config.HasKey("Settings", "Hotkey"));
+    EXPECT_EQ(f.settings.Hotkeys[5], "000070");
+    settings.setHotkey(5, 'w');  // a free one is taken
+    settings.apply();
+    EXPECT_EQ(f.settings.Hotkeys[5], "110087");
+    EXPECT_FALSE(freeForOthers(other, 'W'));
+    DestroyWindow(other);
+}
+
+TEST(MainWindow, TransparencyFollowsTheSettings) {
+    WindowFixture f;
+    f.settings.Opacity = {128, 200};
+    f.open();
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    EXPECT_TRUE(GetWindowLongPtrA(f.hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED);
+    ASSERT_TRUE(GetLayeredWindowAttributes(f.hwnd(), nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, 128);
+    EXPECT_EQ(flags, static_cast<DWORD>(LWA_ALPHA));
+    EXPECT_EQ(f.companions.floating.opacity, 200);
+    f.settings.Opacity = {255, 255};
+    f.window->ApplySettings();
+    EXPECT_FALSE(GetWindowLongPtrA(f.hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED);
+    EXPECT_EQ(f.companions.floating.opacity, 255);
+    // Outside the NT family nothing changes.
+    f.system.nt = false;
+    f.settings.Opacity = {100, 100};
+    f.window->ApplySettings();
+    EXPECT_FALSE(GetWindowLongPtrA(f.hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED);
+}
+
+TEST(MainWindow, ApplyingTheSettingsAppliesTheSoundsAndSetsStartAtLogOn) {
+    // (Whether the music starts is the sounds' rule, tested with them.)
+    WindowFixture f;
+    f.settings.SetFlag(SettingsFlag::BackgroundMusic, true);
+    f.settings.SetFlag(SettingsFlag::RunAtLogon, true);
+    f.open();
+    EXPECT_EQ(std::count(f.companions.calls.begin(), f.companions.calls.end(), "sound settings"), 1);
+    f.window->ApplySettings();
+    EXPECT_EQ(std::count(f.companions.calls.begin(), f.companions.calls.end(), "sound settings"), 2);
+    ASSERT_EQ(f.system.registry.size(), 1u);
+    EXPECT_EQ(f.system.registry.begin()->first, "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\win32_tests");
+    EXPECT_EQ(f.system.registry.begin()->second, "\"C:\\Velmora\\win32_tests.exe\"");
+}
+
+TEST(MainWindow, RestoreCentresTheWindowAndPutsItsChoicesBack) {
+    WindowFixture f;
+    WriteInt(f.config, ConfigKey::MainLeft, 15);
+    WriteInt(f.config, ConfigKey::MainTop, 15);
+    f.config.WriteConfigValue("Main", "ComboBox", "0401020304050607080910");
+    f.config.WriteConfigValue("Main", "CheckBox", "000000000110");
+    f.open();
+    EXPECT_TRUE(f.window->model().Selection().Has(TaskKind::CloseMonitor));
+    f.window->RestoreMainWindow();
+    RECT r;
+    GetWindowRect(f.hwnd(), &r);
+    EXPECT_NEAR((r.left + r.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR((r.top + r.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+    EXPECT_EQ(f.window->model().Kind(), ScheduleKind::Countdown);
+    EXPECT_EQ(f.window->model().Fields().positions, ScheduleFields{}.positions);
+    for (int k = 0; k < kTaskKindCount; ++k) EXPECT_FALSE(f.window->model().Selection().Has(static_cast<TaskKind>(k)));
+    EXPECT_EQ(SendMessageA(f.control("Close &monitor"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageA(f.window->hwnd(), WM_NULL, 0, 0), 0);
 }
 
 }  // namespace

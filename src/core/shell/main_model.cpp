@@ -131,16 +131,28 @@ StatusLines MainModel::RunningStatus() {
     return RunningStatusLines(scheduler_.kind, scheduler_.counters, monitor_.Reading(), separator_);
 }
 
+void MainModel::showFields(const ScheduleFields& fields) {
+    for (int i = 0; i < kScheduleFieldCount; ++i) {
+        if (i == 0)
+            SelectScheduleKind(static_cast<ScheduleKind>(fields.positions[0]));
+        else
+            SetField(static_cast<ScheduleField>(i), fields.positions[i]);
+        view_.SetListPosition(i, fields.positions[i]);
+    }
+}
+
+void MainModel::RestoreMainDefaults() {
+    showFields(ScheduleFields{});
+    for (int k = 0; k < kTaskKindCount; ++k) {
+        view_.SetTaskBox(static_cast<TaskKind>(k), false);
+        TaskBoxChanged(static_cast<TaskKind>(k), false);
+    }
+}
+
 void MainModel::LoadMain() {
     ScheduleFields stored = scheduler_.fields;
     RunStep([&] { LoadScheduleFields(config_, stored); });
-    for (int i = 0; i < kScheduleFieldCount; ++i) {
-        if (i == 0)
-            SelectScheduleKind(static_cast<ScheduleKind>(stored.positions[0]));
-        else
-            SetField(static_cast<ScheduleField>(i), stored.positions[i]);
-        view_.SetListPosition(i, stored.positions[i]);
-    }
+    showFields(stored);
     std::vector<std::optional<int>> boxes;
     RunStep([&] { boxes = ReadPacked(config_, ConfigKey::MainCheckBox); });
     for (int i = 0; i < kTaskKindCount && i < static_cast<int>(boxes.size()); ++i) {

@@ -81,6 +81,9 @@ public:
     void LoadMain();
     // Exit: [Main] lists and task boxes (the position is the window's).
     void SaveMain();
+    // Restore of the default settings: the lists at their first-start positions, no task
+    // kind chosen.
+    void RestoreMainDefaults();
 
     void SelectScheduleKind(ScheduleKind kind);
     void SetField(ScheduleField field, int position);  // a list changed by the user
@@ -143,6 +146,7 @@ private:
     void applyMonitorCommand(ScheduleKind kind, const std::vector<std::string>& fields);
     void showLines(const StatusLines& lines);
     bool liveStatusWanted() const;
+    void showFields(const ScheduleFields& fields);
 
     Scheduler& scheduler_;
     Executor& executor_;

@@ -21,6 +21,8 @@ public:
     void ApplySettings();
     // Exit: the music and the chimes stopped, every alias closed.
     void CloseAll();
+    // The sound files played to try them (the settings dialog's Play and Stop).
+    Audio& Player() { return audio_; }
 
     Chime hourly, halfHourly;
     BackgroundMusic music;

@@ -3,7 +3,7 @@
 //
 // The methods are implemented by area: system_execution.cpp (power, windows, processes,
 // dial-up, monitor, keys, clock, memory, CD doors), system_files.cpp (opening files),
-// system_probes.cpp (readings).
+// system_probes.cpp (readings), system_registry.cpp (registry values).
 #pragma once
 
 #include <windows.h>
@@ -65,6 +65,11 @@ public:
     std::optional<InterfaceTable> ReadInterfaces() override;
     MemoryStatus ReadMemoryStatus() override;
     bool TouchMemoryBlock(std::uint64_t bytes) override;
+    std::optional<std::string> ReadRegistryText(RegistryRoot root, const std::string& key,
+                                                const std::string& name) override;
+    std::string WriteRegistryText(RegistryRoot root, const std::string& key, const std::string& name,
+                                  const std::string& value) override;
+    std::string DeleteRegistryValue(RegistryRoot root, const std::string& key, const std::string& name) override;
     std::vector<std::string> GetCDROM() override;
     bool OpenCDROM(const std::string& Drive, bool OpenOrClose) override;
 

@@ -29,4 +29,15 @@ int FitListWidth(HWND list) {
     return extent;
 }
 
+std::string ItemAtPoint(HWND list, int x, int y) {
+    const LRESULT hit = SendMessageA(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(x, y));
+    if (HIWORD(hit) != 0) return {};
+    const auto index = static_cast<WPARAM>(LOWORD(hit));
+    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, index, 0);
+    if (length <= 0) return {};
+    std::vector<char> text(static_cast<size_t>(length) + 1);
+    SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    return std::string(text.data(), static_cast<size_t>(length));
+}
+
 }  // namespace vlm

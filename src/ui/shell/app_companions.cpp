@@ -2,11 +2,14 @@
 
 #include "core/config/text_table.h"
 #include "ui/editors/monitor_dialog.h"
+#include "ui/lists/list_editor_dialog.h"
+#include "ui/settings/settings_dialog.h"
 
 namespace vlm {
 
-AppEditors::AppEditors(ConfigFile& config, Prompter& prompter, System& system, std::function<void(HWND)> promptOwner)
-    : config_(config), prompter_(prompter), system_(system), promptOwner_(std::move(promptOwner)) {}
+AppEditors::AppEditors(const EditorServices& services, PasswordWindows& passwords, FloatingWindow& floating,
+                       SoundPlayer& sound)
+    : services_(services), passwords_(passwords), floating_(floating), sound_(sound) {}
 
 void AppEditors::OpenScheduleEditor(HWND owner, ScheduleKind kind) {
     if (kind < ScheduleKind::MonitorMemory) {
@@ -15,13 +18,24 @@ void AppEditors::OpenScheduleEditor(HWND owner, ScheduleKind kind) {
             ReportMissingWindow(ScheduleName(kind));
         return;
     }
-    MonitorDialog dialog(config_, prompter_, system_, kind);
-    dialog.SetPromptOwner(promptOwner_);
+    MonitorDialog dialog(services_.config, services_.prompter, services_.system, kind);
+    dialog.SetPromptOwner(services_.promptOwner);
     dialog.ShowModal(owner);
 }
 
-void AppEditors::OpenListEditor(HWND, ListKind list) { ReportMissingWindow(ListFileName(list)); }
+void AppEditors::OpenListEditor(HWND owner, ListKind list) {
+    ListEditorDialog dialog(services_.lists, services_.settings, services_.system, list);
+    dialog.SetPromptOwner(services_.promptOwner);
+    dialog.ShowModal(owner);
+}
 
-void AppEditors::OpenSettings(HWND) { ReportMissingWindow(LoadText(Text::SettingsSection)); }
+void AppEditors::OpenSettings(HWND owner, SettingsHost& host) {
+    SettingsDialog dialog(
+        {services_.config, services_.prompter, services_.system, services_.lists, services_.settings,
+         services_.protection},
+        {host, passwords_, floating_, sound_, [this](HWND from) { OpenListEditor(from, ListKind::BackgroundMusic); }});
+    dialog.SetPromptOwner(services_.promptOwner);
+    dialog.ShowModal(owner);
+}
 
 }  // namespace vlm

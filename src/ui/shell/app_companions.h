@@ -4,10 +4,12 @@
 
 #include <functional>
 
+#include "core/config/app_settings.h"
 #include "core/lists/item_list.h"
 #include "core/sound/sounds.h"
 #include "platform/clock.h"
 #include "platform/config_file.h"
+#include "platform/data_protection.h"
 #include "platform/prompter.h"
 #include "platform/sound.h"
 #include "platform/system.h"
@@ -19,35 +21,47 @@
 
 namespace vlm {
 
-// The monitor dialogs; the other editors are still to come.
+// What the editors work with.
+struct EditorServices {
+    ConfigFile& config;
+    Prompter& prompter;
+    System& system;
+    ListServices& lists;
+    AppSettings& settings;
+    DataProtection& protection;
+    // Gives message boxes their owner window (the open dialog, then again the window below it).
+    std::function<void(HWND)> promptOwner = {};
+};
+
+// The monitor dialogs, the list editors and the settings dialog; the grid and advanced
+// editors are still to come.
 class AppEditors : public EditorWindows {
 public:
-    // promptOwner: gives message boxes their owner window (the open dialog, then again the
-    // window below it).
-    AppEditors(ConfigFile& config, Prompter& prompter, System& system, std::function<void(HWND)> promptOwner = {});
+    AppEditors(const EditorServices& services, PasswordWindows& passwords, FloatingWindow& floating,
+               SoundPlayer& sound);
 
     void OpenScheduleEditor(HWND owner, ScheduleKind kind) override;
     void OpenListEditor(HWND owner, ListKind list) override;
-    void OpenSettings(HWND owner) override;
+    void OpenSettings(HWND owner, SettingsHost& host) override;
 
 private:
-    ConfigFile& config_;
-    Prompter& prompter_;
-    System& system_;
-    std::function<void(HWND)> promptOwner_;
+    EditorServices services_;
+    PasswordWindows& passwords_;
+    FloatingWindow& floating_;
+    SoundPlayer& sound_;
 };
 
 // Owns one of each companion and hands them out together.
 class AppCompanions {
 public:
-    AppCompanions(ConfigFile& config, Prompter& prompter, System& system, Sound& sound, Clock& clock,
-                  const AppSettings& settings, ListServices& lists, std::function<void(HWND)> promptOwner = {})
+    AppCompanions(const EditorServices& services, Sound& sound, Clock& clock)
         : audio_(sound, clock),
-          sounds_(audio_, clock, lists, settings),
-          preTaskReminder_(audio_, settings),
-          reminders_(config, lists.perEntry, prompter, lists.dialogs, audio_, settings, promptOwner),
-          editors_(config, prompter, system, std::move(promptOwner)),
-          sound_(sounds_) {}
+          sounds_(audio_, clock, services.lists, services.settings),
+          preTaskReminder_(audio_, services.settings),
+          reminders_(services.config, services.lists.perEntry, services.prompter, services.lists.dialogs, audio_,
+                     services.settings, services.promptOwner),
+          sound_(sounds_),
+          editors_(services, passwords_, floating_, sound_) {}
 
     Companions companions() {
         return {passwords_, preTaskReminder_, lockScreen_, reminders_, timeSync_, editors_, floating_, sound_};
@@ -61,9 +75,9 @@ private:
     MissingLockScreen lockScreen_;
     AppReminderWindows reminders_;
     MissingTimeSync timeSync_;
-    AppEditors editors_;
     MissingFloatingWindow floating_;
     AppSoundPlayer sound_;
+    AppEditors editors_;
 };
 
 }  // namespace vlm

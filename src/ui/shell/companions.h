@@ -6,8 +6,12 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "core/desktop/desktop_rules.h"
 #include "core/lists/item_list.h"
 #include "core/scheduling/model.h"
+#include "core/sound/audio.h"
 
 namespace vlm {
 
@@ -27,6 +31,9 @@ public:
     virtual bool LockPasswordSet() = 0;
     // The set-password dialog, modal.
     virtual void OpenSetPassword(HWND owner, PasswordDialogMode mode) = 0;
+    // Restore of the default settings: the lock and start-up passwords in memory emptied,
+    // the start-up protection flag removed.
+    virtual void RestoreDefaults() = 0;
 };
 
 // frmTx, the pre-task reminder: modal; names the selection's kinds (or, for an "At once"
@@ -71,13 +78,25 @@ public:
     virtual void OpenWindow(HWND owner) = 0;
 };
 
+// What the settings dialog asks of the main window.
+class SettingsHost {
+public:
+    virtual ~SettingsHost() = default;
+    // The settings record brought into force (after it was stored).
+    virtual void ApplySettings() = 0;
+    // Restore: the window centred, its lists at their first-start positions, no task kind.
+    virtual void RestoreMainWindow() = 0;
+    // Whether another program holds the combination (one the program holds is free).
+    virtual bool HotkeyHeldElsewhere(const Hotkey& key) = 0;
+};
+
 // The editors of the schedules, the lists and the settings, modal.
 class EditorWindows {
 public:
     virtual ~EditorWindows() = default;
     virtual void OpenScheduleEditor(HWND owner, ScheduleKind kind) = 0;
     virtual void OpenListEditor(HWND owner, ListKind list) = 0;
-    virtual void OpenSettings(HWND owner) = 0;
+    virtual void OpenSettings(HWND owner, SettingsHost& host) = 0;
 };
 
 // frmSx, the floating window.
@@ -96,10 +115,15 @@ public:
     virtual void SetTrafficLight(int iconId) = 0;
     virtual bool OnTop() = 0;
     virtual void SetTopmost(bool onTop) = 0;
+    // The settings' transparency: alpha 0-255, 255 opaque (no layered style).
+    virtual void SetOpacity(int alpha) = 0;
+    // Restore of the default settings: its own defaults, shown as they say.
+    virtual void RestoreDefaults() = 0;
 };
 
 // Sound: the chimes and the background music as the settings say (the settings dialog
-// also starts and stops the music), and every alias closed at exit.
+// also starts and stops the music, and plays its sound files to try them), and every
+// alias closed at exit.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
@@ -110,6 +134,9 @@ public:
     virtual void StopBackgroundMusic() = 0;
     // Whether the playlist plays (TmrBackWave runs).
     virtual bool BackgroundMusicPlaying() = 0;
+    // Plays a file once under the alias (what it played before stops); CloseSound stops it.
+    virtual void PlaySoundFile(const std::string& path, SoundAlias alias) = 0;
+    virtual void CloseSound(SoundAlias alias) = 0;
     virtual void CloseAll() = 0;
 };
 

@@ -7,8 +7,11 @@
 #include "core/config/config_store.h"
 #include "core/config/text_table.h"
 #include "core/desktop/window_geometry.h"
+#include "core/settings/run_at_logon.h"
+#include "platform/win32/app_paths.h"
 #include "resources/resource_ids.h"
 #include "ui/common/dpi.h"
+#include "ui/common/opacity.h"
 #include "ui/shell/about_dialog.h"
 
 namespace vlm {
@@ -417,7 +420,7 @@ void MainWindow::onMenuCommand(int id) {
         case kMenuStart: PressStart(); break;
         case kMenuCancel: PressCancel(); break;
         case kMenuSettings:
-            runModal([&] { deps_.companions.editors.OpenSettings(hwnd_); });
+            runModal([&] { deps_.companions.editors.OpenSettings(hwnd_, *this); });
             // The settings may have hidden the floating window its menu entry still wants.
             if (menu_.FloatingChecked() && !deps_.companions.floating.Visible()) deps_.companions.floating.Show(true);
             break;
@@ -715,19 +718,50 @@ void MainWindow::ApplySettings() {
     } else {
         tray_.Remove();
     }
+    RunStep(
+        [&] { ApplyRunAtLogon(deps_.system, s.Flag(SettingsFlag::RunAtLogon), deps_.lists.appDir, ExeBaseName()); });
     registerHotkeys();
+    if (deps_.system.IsNT()) {
+        SetWindowOpacity(hwnd_, s.Opacity[0]);
+        RunStep([&] { deps_.companions.floating.SetOpacity(s.Opacity[1]); });
+    }
+}
+
+void MainWindow::RestoreMainWindow() {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    model_->RestoreMainDefaults();
+}
+
+bool MainWindow::HotkeyHeldElsewhere(const Hotkey& key) {
+    for (const auto& held : registeredHotkeys_)
+        if (held == key) return false;  // Velmora's own
+    // A spare id, registered for a moment only: whether the system would give the combination.
+    constexpr int kProbeId = kHotkeyCount;
+    const UINT modifiers = (key.ctrl ? MOD_CONTROL : 0) | (key.alt ? MOD_ALT : 0) | (key.shift ? MOD_SHIFT : 0);
+    if (!RegisterHotKey(hwnd_, kProbeId, modifiers | MOD_NOREPEAT, static_cast<UINT>(key.virtualKey))) return true;
+    UnregisterHotKey(hwnd_, kProbeId);
+    return false;
 }
 
 void MainWindow::registerHotkeys() {
+    // A changed entry must not keep its old combination alive, and a combination that moved
+    // to another entry must be free before that entry takes it: every one dropped first.
+    unregisterHotkeys();
     std::vector<std::optional<Hotkey>> refused(kHotkeyCount);
+    registeredHotkeys_.assign(kHotkeyCount, std::nullopt);
     for (int id = 0; id < kHotkeyCount; ++id) {
-        // A changed entry must not keep its old combination alive: drop it first.
-        UnregisterHotKey(hwnd_, id);
         if (auto key = DecodeHotkey(deps_.settings.Hotkeys[id])) {
             // Holding the keys must not repeat the action.
             UINT modifiers =
                 MOD_NOREPEAT | (key->ctrl ? MOD_CONTROL : 0) | (key->alt ? MOD_ALT : 0) | (key->shift ? MOD_SHIFT : 0);
-            if (!RegisterHotKey(hwnd_, id, modifiers, static_cast<UINT>(key->virtualKey))) refused[id] = key;
+            if (RegisterHotKey(hwnd_, id, modifiers, static_cast<UINT>(key->virtualKey)))
+                registeredHotkeys_[id] = key;
+            else
+                refused[id] = key;
         }
     }
     const std::string message = hotkeyRefusals_.Message(refused);
@@ -736,6 +770,7 @@ void MainWindow::registerHotkeys() {
 
 void MainWindow::unregisterHotkeys() {
     for (int id = 0; id < kHotkeyCount; ++id) UnregisterHotKey(hwnd_, id);
+    registeredHotkeys_.clear();
 }
 
 void MainWindow::onHotkey(int id, int virtualKey) {

@@ -46,7 +46,7 @@ struct MainWindowDeps {
     std::function<void(HWND)> onCreated = {};
 };
 
-class MainWindow : public Window, public MainView, public ScheduleHost, public ExecutorHost {
+class MainWindow : public Window, public MainView, public ScheduleHost, public ExecutorHost, public SettingsHost {
 public:
     explicit MainWindow(const MainWindowDeps& deps);
     ~MainWindow() override;
@@ -64,8 +64,11 @@ public:
     void ToggleShown();
     void Exit();  // the close box, "E&xit", the tray menu's "Exit"
     void ToggleFloating();
-    // Brings the program in line with the settings record (tray, hotkeys, timers, ...).
-    void ApplySettings();
+    // SettingsHost. ApplySettings brings the program in line with the settings record
+    // (music, tray, start at log-on, hotkeys, transparency, ...).
+    void ApplySettings() override;
+    void RestoreMainWindow() override;
+    bool HotkeyHeldElsewhere(const Hotkey& key) override;
 
     // MainView
     void ApplyPanel(const PanelState& panel) override;
@@ -165,6 +168,7 @@ private:
     bool visible_ = false;
     HotkeyRepeatFilter hotkeyRepeats_;
     HotkeyRefusals hotkeyRefusals_;
+    std::vector<std::optional<Hotkey>> registeredHotkeys_;  // by id, as registered now
     // Errors collected during a task sequence, shown one box each once the message loop
     // gets to them, so that nothing of the sequence waits on a box.
     std::deque<std::string> collectedErrors_;

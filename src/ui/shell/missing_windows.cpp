@@ -19,6 +19,7 @@ bool MissingPasswordWindows::LockPasswordSet() { return false; }
 void MissingPasswordWindows::OpenSetPassword(HWND, PasswordDialogMode) {
     ReportMissingWindow(TaskName(TaskKind::Lock));
 }
+void MissingPasswordWindows::RestoreDefaults() {}
 
 bool MissingLockScreen::Shown() { return false; }
 void MissingLockScreen::Show() { ReportMissingWindow(TaskName(TaskKind::Lock)); }
@@ -40,5 +41,7 @@ bool MissingFloatingWindow::ShowsTrafficLight() { return false; }
 void MissingFloatingWindow::SetTrafficLight(int) {}
 bool MissingFloatingWindow::OnTop() { return false; }
 void MissingFloatingWindow::SetTopmost(bool) {}
+void MissingFloatingWindow::SetOpacity(int) {}
+void MissingFloatingWindow::RestoreDefaults() {}
 
 }  // namespace vlm

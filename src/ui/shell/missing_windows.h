@@ -14,6 +14,7 @@ public:
     void LoadPasswords() override;
     bool LockPasswordSet() override;
     void OpenSetPassword(HWND owner, PasswordDialogMode mode) override;
+    void RestoreDefaults() override;
 };
 
 class MissingLockScreen : public LockScreenWindow {
@@ -42,6 +43,8 @@ public:
     void SetTrafficLight(int iconId) override;
     bool OnTop() override;
     void SetTopmost(bool onTop) override;
+    void SetOpacity(int alpha) override;
+    void RestoreDefaults() override;
 };
 
 // Tells the user that the window named is not built yet.

@@ -40,6 +40,14 @@ void AppSoundPlayer::StopBackgroundMusic() {
     sync();
 }
 
+void AppSoundPlayer::PlaySoundFile(const std::string& path, SoundAlias alias) {
+    RunStep([&] { sounds_.Player().PlaySoundFile(path, alias); });
+}
+
+void AppSoundPlayer::CloseSound(SoundAlias alias) {
+    RunStep([&] { sounds_.Player().CloseSound(alias); });
+}
+
 void AppSoundPlayer::CloseAll() {
     RunStep([&] { sounds_.CloseAll(); });
     sync();

@@ -22,6 +22,8 @@ public:
     void StartBackgroundMusic() override;
     void StopBackgroundMusic() override;
     bool BackgroundMusicPlaying() override { return sounds_.music.Playing(); }
+    void PlaySoundFile(const std::string& path, SoundAlias alias) override;
+    void CloseSound(SoundAlias alias) override;
     void CloseAll() override;
 
     // The timer that runs for each, for tests.
