@@ -9,6 +9,7 @@
 #include "platform/system.h"
 #include "ui/shell/companions.h"
 #include "ui/shell/missing_windows.h"
+#include "ui/timesync/app_time_sync.h"
 
 namespace vlm {
 
@@ -34,7 +35,7 @@ private:
 class AppCompanions {
 public:
     AppCompanions(ConfigFile& config, Prompter& prompter, System& system, std::function<void(HWND)> promptOwner = {})
-        : editors_(config, prompter, system, std::move(promptOwner)) {}
+        : timeSync_(config, system), editors_(config, prompter, system, std::move(promptOwner)) {}
 
     Companions companions() {
         return {passwords_, preTaskReminder_, lockScreen_, reminders_, timeSync_, editors_, floating_, sound_};
@@ -45,7 +46,7 @@ private:
     MissingPreTaskReminder preTaskReminder_;
     MissingLockScreen lockScreen_;
     MissingReminderWindows reminders_;
-    MissingTimeSync timeSync_;
+    AppTimeSync timeSync_;
     AppEditors editors_;
     MissingFloatingWindow floating_;
     MissingSoundPlayer sound_;

@@ -34,10 +34,6 @@ void MissingReminderWindows::ShowPopup() { ReportMissingWindow(TaskName(TaskKind
 void MissingReminderWindows::OpenSetup(HWND) { ReportMissingWindow(TaskName(TaskKind::Reminder)); }
 void MissingReminderWindows::CloseAll() {}
 
-void MissingTimeSync::Synchronize() { ReportMissingWindow(TaskName(TaskKind::TimeSync)); }
-void MissingTimeSync::OnSocket(WPARAM, LPARAM) {}
-void MissingTimeSync::OpenWindow(HWND) { ReportMissingWindow(TaskName(TaskKind::TimeSync)); }
-
 void MissingFloatingWindow::Create(HWND) {}
 bool MissingFloatingWindow::Exists() { return false; }
 void MissingFloatingWindow::Show(bool show) {
