@@ -5,6 +5,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
 PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick xdotool
           x11-utils python3 fonts-wine
+          # the local RFC 868 time server of the time synchronization tests
+          xinetd
           # help.chm (chmcmd) and the MSI (wixl); msiinfo and extract_chmLib read them back
           fp-utils wixl msitools libchm-bin)
 
