@@ -16,19 +16,25 @@ stop_server() {
 }
 trap 'stop_server; rm -rf "$work"' EXIT
 
+# Whether something listens on 127.0.0.1:37 (hexadecimal 0025; state 0A is LISTEN).
+listening() { grep -q ' 0100007F:0025 00000000:0000 0A ' /proc/net/tcp; }
+
 # start_server <name> <service lines>: xinetd in the foreground with that one service.
 start_server() {
-  local conf="$work/$1.conf" log="$work/$1.log"
-  printf 'defaults\n{\n\tlog_type = FILE %s\n}\nservice time\n{\n\tsocket_type = stream\n\tprotocol = tcp\n\twait = no\n\tuser = root\n\tbind = 127.0.0.1\n\tport = 37\n%s\n}\n' \
-    "$log" "$2" > "$conf"
+  local conf="$work/$1.conf"
+  printf 'service time\n{\n\tsocket_type = stream\n\tprotocol = tcp\n\twait = no\n\tuser = root\n\tbind = 127.0.0.1\n\tport = 37\n%s\n}\n' \
+    "$2" > "$conf"
   xinetd -dontfork -f "$conf" >/dev/null 2>&1 &
   server=$!
   for _ in $(seq 1 50); do
-    grep -q 'Started working' "$log" 2>/dev/null && return 0
+    listening && return 0
     kill -0 "$server" 2>/dev/null || break
     sleep 0.1
   done
-  echo "FAIL $1: xinetd did not start"; cat "$log" 2>/dev/null; server=""; fail=1; return 1
+  echo "FAIL $1: xinetd did not listen on 127.0.0.1:37"
+  stop_server
+  fail=1
+  return 1
 }
 
 # run <server kind> <filter> [VAR=value...]
@@ -48,13 +54,19 @@ if start_server time $'\ttype = INTERNAL\n\tid = time-stream'; then
 fi
 
 hostile() {  # hostile <kind> <program> [arguments]
-  local kind=$1 program=$2; shift 2
-  if start_server "$kind" "$(printf '\ttype = UNLISTED\n\tserver = %s\n\tserver_args = %s' "$program" "$*")"; then
+  local kind=$1 lines
+  lines=$(printf '\ttype = UNLISTED\n\tserver = %s' "$2"); shift 2
+  [ $# -gt 0 ] && lines+=$(printf '\n\tserver_args = %s' "$*")
+  if start_server "$kind" "$lines"; then
     run "$kind" 'TimeServer.AMisbehaving*'
     stop_server
   fi
 }
-run none 'TimeServer.AMisbehaving*'  # nothing listens: the connection is refused
+if listening; then
+  echo "FAIL none: something else listens on 127.0.0.1:37"; fail=1
+else
+  run none 'TimeServer.AMisbehaving*'  # nothing listens: the connection is refused
+fi
 hostile close /bin/true
 hostile short /usr/bin/printf '\354\341\072'
 hostile zero /usr/bin/printf '\0\0\0\0'

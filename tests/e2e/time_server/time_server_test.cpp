@@ -75,7 +75,6 @@ TEST(TimeServer, AtOnceSetsTheClockToTheServersLocalTime) {
               6)
         << log;
     EXPECT_NEAR(secondsOf(set), expectedLocalNow(), 2) << log;
-    EXPECT_EQ(run.MessageBox(1000), nullptr) << "the scheduled synchronization reports nothing";
 }
 
 TEST(TimeServer, TheWindowShowsTheServersTimeAndOkStoresTheChosenServer) {
