@@ -64,10 +64,11 @@ TEST(TimeServer, AtOnceSetsTheClockToTheServersLocalTime) {
     // The zone the script set is the one in effect.
     EXPECT_NEAR(secondsOf(local) - secondsOf(utc), std::atoi(env("VLM_UTC_OFFSET_MINUTES").c_str()) * 60, 1);
 
-    test::ProgramRun run("time-at-once", "TS",
+    // A folder of this run's own: the script runs this program more than once.
+    test::ProgramRun run("time-at-once-" + std::to_string(GetTickCount64()), "TS",
                          test::RunOptions::WithIni("[Time synchronization]\r\nServer address=127.0.0.1\r\n"));
     const std::string log = run.WaitForLog("set-time");
-    const auto at = log.find("set-time \"");
+    const auto at = log.rfind("set-time \"");
     ASSERT_NE(at, std::string::npos) << log;
     SYSTEMTIME set{};
     ASSERT_EQ(sscanf(log.c_str() + at, "set-time \"%hu-%hu-%hu %hu:%hu:%hu\"", &set.wYear, &set.wMonth, &set.wDay,
