@@ -2,6 +2,8 @@
 
 #include <ws2tcpip.h>
 
+#include "platform/win32/system_clock.h"
+
 namespace vlm {
 
 SocketStartup WinTimeSocket::Start() {
@@ -63,15 +65,10 @@ int WinTimeSocket::Receive(std::uint8_t* buffer, int size) {
 }
 
 std::optional<LocalTime> WinTimeZone::ToLocal(const LocalTime& utc) {
-    SYSTEMTIME in{}, out{};
-    in.wYear = static_cast<WORD>(utc.year);
-    in.wMonth = static_cast<WORD>(utc.month);
-    in.wDay = static_cast<WORD>(utc.day);
-    in.wHour = static_cast<WORD>(utc.hour);
-    in.wMinute = static_cast<WORD>(utc.minute);
-    in.wSecond = static_cast<WORD>(utc.second);
+    const SYSTEMTIME in = ToSystemTime(utc);
+    SYSTEMTIME out{};
     if (!SystemTimeToTzSpecificLocalTime(nullptr, &in, &out)) return std::nullopt;
-    return LocalTime{out.wYear, out.wMonth, out.wDay, out.wHour, out.wMinute, out.wSecond, 0};
+    return FromSystemTime(out);
 }
 
 }  // namespace vlm

@@ -6,6 +6,7 @@
 
 #include "core/config/text_table.h"
 #include "core/timesync/time_servers.h"
+#include "platform/win32/system_clock.h"
 #include "ui/desktop/tray_icon.h"
 
 namespace vlm {
@@ -35,13 +36,7 @@ Text captionOf(int id) {
 }  // namespace
 
 std::string GeneralDateTimeText(const LocalTime& t) {
-    SYSTEMTIME st{};
-    st.wYear = static_cast<WORD>(t.year);
-    st.wMonth = static_cast<WORD>(t.month);
-    st.wDay = static_cast<WORD>(t.day);
-    st.wHour = static_cast<WORD>(t.hour);
-    st.wMinute = static_cast<WORD>(t.minute);
-    st.wSecond = static_cast<WORD>(t.second);
+    const SYSTEMTIME st = ToSystemTime(t);
     char date[128] = "", time[128] = "";
     GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, sizeof date);
     GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, time, sizeof time);
