@@ -108,8 +108,28 @@ TEST_F(TimeClientTest, AReplyInPiecesSetsTheClockToItsLocalTimeByTheSystemZone) 
     EXPECT_EQ(outcome.reads + outcome.errors, 1);
 }
 
+TEST_F(TimeClientTest, AClosedSocketsLateCloseIsNotTakenForTheNextRequestOnTheSameHandle) {
+    client().GetLocalDateTime(kWindow, "127.0.0.1", false);
+    notify(SocketEvent::Connect);
+    socket.chunks = {Bytes{0xEC, 0xE1, 0x3A, 0x30}};
+    notify(SocketEvent::Read);
+    ASSERT_EQ(outcome.reads, 1);
+    // The next socket gets the same handle while the first one's close is still queued.
+    socket.nextId = 100;
+    client().GetLocalDateTime(kWindow, "127.0.0.1", false);
+    ASSERT_EQ(socket.current, 100u);
+    notify(SocketEvent::Close);
+    EXPECT_TRUE(client().Waiting());
+    EXPECT_EQ(outcome.errors, 0);
+    notify(SocketEvent::Connect);
+    socket.chunks = {Bytes{0xEC, 0xE1, 0x3A, 0x30}};
+    notify(SocketEvent::Read);
+    EXPECT_EQ(outcome.reads, 2);
+}
+
 TEST_F(TimeClientTest, GettingTheTimeAloneLeavesTheClock) {
     client().GetLocalDateTime(kWindow, "127.0.0.1", false);
+    notify(SocketEvent::Connect);
     socket.chunks = {Bytes{0xFF, 0xFF, 0xFF, 0xFF}, Bytes{}};
     notify(SocketEvent::Read);
     ASSERT_EQ(outcome.reads, 1);
@@ -139,6 +159,7 @@ TEST_F(TimeClientTest, EveryFailureEndsTheRequestWithItsOwnErrorAndNoClockChange
         {"closed at once",
          {},
          [](auto& t) {
+             t.notify(SocketEvent::Connect);
              t.socket.chunks = {Bytes{}};
              t.notify(SocketEvent::Close);
          },
@@ -146,6 +167,7 @@ TEST_F(TimeClientTest, EveryFailureEndsTheRequestWithItsOwnErrorAndNoClockChange
         {"three bytes, then closed",
          {},
          [](auto& t) {
+             t.notify(SocketEvent::Connect);
              t.socket.chunks = {Bytes{0xEC, 0xE1, 0x3A}, Bytes{}};
              t.notify(SocketEvent::Read);
          },
@@ -153,6 +175,7 @@ TEST_F(TimeClientTest, EveryFailureEndsTheRequestWithItsOwnErrorAndNoClockChange
         {"one byte, close notified",
          {},
          [](auto& t) {
+             t.notify(SocketEvent::Connect);
              t.socket.chunks = {Bytes{0xEC}};
              t.notify(SocketEvent::Read);
              t.notify(SocketEvent::Close);
@@ -161,6 +184,7 @@ TEST_F(TimeClientTest, EveryFailureEndsTheRequestWithItsOwnErrorAndNoClockChange
         {"four zero bytes",
          {},
          [](auto& t) {
+             t.notify(SocketEvent::Connect);
              t.socket.chunks = {Bytes{0, 0, 0, 0}};
              t.notify(SocketEvent::Read);
          },
@@ -168,6 +192,7 @@ TEST_F(TimeClientTest, EveryFailureEndsTheRequestWithItsOwnErrorAndNoClockChange
         {"read failed",
          {},
          [](auto& t) {
+             t.notify(SocketEvent::Connect);
              t.socket.results = {TimeSocket::kFailed};
              t.notify(SocketEvent::Read);
          },
@@ -193,6 +218,7 @@ TEST_F(TimeClientTest, EveryFailureEndsTheRequestWithItsOwnErrorAndNoClockChange
          "asynchronous error."},
         {"clock refused", [](auto& t) { t.system.setTimeResult = false; },
          [](auto& t) {
+             t.notify(SocketEvent::Connect);
              t.socket.chunks = {Bytes{0xEC, 0xE1, 0x3A, 0x30}};
              t.notify(SocketEvent::Read);
          },

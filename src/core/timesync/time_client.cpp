@@ -61,6 +61,7 @@ void ClassDuiShi::GetLocalDateTime(WindowHandle window, const std::string& serve
     reply_ = {};
     received_ = 0;
     peerClosed_ = false;
+    connected_ = false;
     switch (socket_.Open(window)) {
         case TimeSocket::OpenResult::NoSocket: return fail(LoadText(Text::SocketCreateFailed));
         case TimeSocket::OpenResult::NoNotification: return fail(LoadText(Text::SocketAsyncFailed));
@@ -81,20 +82,21 @@ void ClassDuiShi::fail(std::string message) {
 void ClassDuiShi::SocketMsg(std::uintptr_t socket, SocketEvent event, int error) {
     // Notifications of an abandoned request's socket may still be queued.
     if (!started_ || socket == 0 || socket != socket_.Current()) return;
-    switch (event) {
-        case SocketEvent::Connect:
-            if (error == TimeSocket::kRefused) return fail(LoadText(Text::TimeServerRefused));
-            if (error != 0) return fail(FormatText(LoadText(Text::TimeServerConnectFailed), {std::to_string(error)}));
-            return;
-        case SocketEvent::Read:
-            if (readAvailable() && (received_ == 4 || peerClosed_)) finishReply();
-            return;
-        case SocketEvent::Close:
-            // Whatever arrived before the close can still be read.
-            peerClosed_ = true;
-            if (readAvailable()) finishReply();
-            return;
-        case SocketEvent::Other: return;
+    if (event == SocketEvent::Connect) {
+        if (error == TimeSocket::kRefused) return fail(LoadText(Text::TimeServerRefused));
+        if (error != 0) return fail(FormatText(LoadText(Text::TimeServerConnectFailed), {std::to_string(error)}));
+        connected_ = true;
+        return;
+    }
+    // A new socket may reuse a closed one's handle: what arrives before its connection was
+    // made is the old socket's.
+    if (!connected_) return;
+    if (event == SocketEvent::Read) {
+        if (readAvailable() && (received_ == 4 || peerClosed_)) finishReply();
+    } else if (event == SocketEvent::Close) {
+        // Whatever arrived before the close can still be read.
+        peerClosed_ = true;
+        if (readAvailable()) finishReply();
     }
 }
 

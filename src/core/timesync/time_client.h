@@ -77,6 +77,7 @@ private:
     std::array<std::uint8_t, 4> reply_{};
     int received_ = 0;
     bool peerClosed_ = false;
+    bool connected_ = false;
 };
 
 }  // namespace vlm
