@@ -7,6 +7,8 @@ PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-x86-64 wine wine64 xvfb
           x11-utils python3 fonts-wine
           # a sound sink nobody hears, so that sounds under Wine play for their real length
           pulseaudio pulseaudio-utils
+          # the local RFC 868 time server of the time synchronization tests
+          xinetd
           # help.chm (chmcmd) and the MSI (wixl); msiinfo and extract_chmLib read them back
           fp-utils wixl msitools libchm-bin)
 

@@ -59,7 +59,7 @@ struct FakeCompanions {
     struct TimeSync : TimeSyncWindows {
         FakeCompanions& f;
         explicit TimeSync(FakeCompanions& owner) : f(owner) {}
-        void Synchronize() override { f.calls.push_back("synchronize"); }
+        void Synchronize(HWND) override { f.calls.push_back("synchronize"); }
         void OnSocket(WPARAM, LPARAM) override { f.calls.push_back("socket"); }
         void OpenWindow(HWND) override { f.calls.push_back("time window"); }
     } timeSync{*this};

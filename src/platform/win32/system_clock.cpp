@@ -4,8 +4,7 @@
 
 namespace vlm {
 
-namespace {
-LocalTime fromSystemTime(const SYSTEMTIME& st) {
+LocalTime FromSystemTime(const SYSTEMTIME& st) {
     LocalTime t;
     t.year = st.wYear;
     t.month = st.wMonth;
@@ -16,18 +15,29 @@ LocalTime fromSystemTime(const SYSTEMTIME& st) {
     t.millisecond = st.wMilliseconds;
     return t;
 }
-}  // namespace
+
+SYSTEMTIME ToSystemTime(const LocalTime& t) {
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(t.year);
+    st.wMonth = static_cast<WORD>(t.month);
+    st.wDay = static_cast<WORD>(t.day);
+    st.wHour = static_cast<WORD>(t.hour);
+    st.wMinute = static_cast<WORD>(t.minute);
+    st.wSecond = static_cast<WORD>(t.second);
+    st.wMilliseconds = static_cast<WORD>(t.millisecond);
+    return st;
+}
 
 LocalTime SystemClock::Local() {
     SYSTEMTIME st;
     GetLocalTime(&st);
-    return fromSystemTime(st);
+    return FromSystemTime(st);
 }
 
 LocalTime SystemClock::Utc() {
     SYSTEMTIME st;
     GetSystemTime(&st);
-    return fromSystemTime(st);
+    return FromSystemTime(st);
 }
 
 std::uint32_t SystemClock::TickCount() { return GetTickCount(); }

@@ -12,6 +12,7 @@
 #include "base/errors.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/scoped.h"
+#include "platform/win32/system_clock.h"
 #include "platform/win32/win_error.h"
 
 namespace vlm {
@@ -157,14 +158,7 @@ bool Win32System::IsKeyDown(int virtualKey) { return (GetAsyncKeyState(virtualKe
 bool Win32System::SetLocalTime(const LocalTime& t) {
     if (loggedInstead(action::SetTime(t))) return true;
     enablePrivilege(SE_SYSTEMTIME_NAME);
-    SYSTEMTIME st{};
-    st.wYear = static_cast<WORD>(t.year);
-    st.wMonth = static_cast<WORD>(t.month);
-    st.wDay = static_cast<WORD>(t.day);
-    st.wHour = static_cast<WORD>(t.hour);
-    st.wMinute = static_cast<WORD>(t.minute);
-    st.wSecond = static_cast<WORD>(t.second);
-    st.wMilliseconds = static_cast<WORD>(t.millisecond);
+    const SYSTEMTIME st = ToSystemTime(t);
     return ::SetLocalTime(&st) != 0;
 }
 

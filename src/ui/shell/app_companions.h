@@ -18,6 +18,7 @@
 #include "ui/shell/companions.h"
 #include "ui/shell/missing_windows.h"
 #include "ui/sound/app_sound_player.h"
+#include "ui/timesync/app_time_sync.h"
 
 namespace vlm {
 
@@ -60,6 +61,7 @@ public:
           preTaskReminder_(audio_, services.settings),
           reminders_(services.config, services.lists.perEntry, services.prompter, services.lists.dialogs, audio_,
                      services.settings, services.promptOwner),
+          timeSync_(services.config, services.system),
           sound_(sounds_),
           editors_(services, passwords_, floating_, sound_) {}
 
@@ -74,7 +76,7 @@ private:
     AppPreTaskReminder preTaskReminder_;
     MissingLockScreen lockScreen_;
     AppReminderWindows reminders_;
-    MissingTimeSync timeSync_;
+    AppTimeSync timeSync_;
     MissingFloatingWindow floating_;
     AppSoundPlayer sound_;
     AppEditors editors_;

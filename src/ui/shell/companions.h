@@ -72,8 +72,9 @@ public:
 class TimeSyncWindows {
 public:
     virtual ~TimeSyncWindows() = default;
-    // Sets the clock from the configured server; the answer arrives later as message 1026.
-    virtual void Synchronize() = 0;
+    // Sets the clock from the configured server; the answer arrives later as message 1026
+    // to `window`, which hands it to OnSocket.
+    virtual void Synchronize(HWND window) = 0;
     virtual void OnSocket(WPARAM socket, LPARAM event) = 0;
     virtual void OpenWindow(HWND owner) = 0;
 };

@@ -646,7 +646,7 @@ void MainWindow::PumpMessages() {
 bool MainWindow::LockScreenShown() { return deps_.companions.lockScreen.Shown(); }
 void MainWindow::ShowLockScreen() { deps_.companions.lockScreen.Show(); }
 void MainWindow::ShowReminderPopup() { deps_.companions.reminders.ShowPopup(); }
-void MainWindow::SynchronizeTime() { deps_.companions.timeSync.Synchronize(); }
+void MainWindow::SynchronizeTime() { deps_.companions.timeSync.Synchronize(hwnd_); }
 void MainWindow::OpenSetPassword() {
     deps_.companions.passwords.OpenSetPassword(hwnd_, PasswordDialogMode::LockPassword);
 }

@@ -26,9 +26,6 @@ void MissingLockScreen::Show() { ReportMissingWindow(TaskName(TaskKind::Lock)); 
 HWND MissingLockScreen::Handle() { return nullptr; }
 void MissingLockScreen::Close() {}
 
-void MissingTimeSync::Synchronize() { ReportMissingWindow(TaskName(TaskKind::TimeSync)); }
-void MissingTimeSync::OnSocket(WPARAM, LPARAM) {}
-void MissingTimeSync::OpenWindow(HWND) { ReportMissingWindow(TaskName(TaskKind::TimeSync)); }
 
 void MissingFloatingWindow::Create(HWND) {}
 bool MissingFloatingWindow::Exists() { return false; }

@@ -25,13 +25,6 @@ public:
     void Close() override;
 };
 
-class MissingTimeSync : public TimeSyncWindows {
-public:
-    void Synchronize() override;
-    void OnSocket(WPARAM socket, LPARAM event) override;
-    void OpenWindow(HWND owner) override;
-};
-
 class MissingFloatingWindow : public FloatingWindow {
 public:
     void Create(HWND owner) override;
