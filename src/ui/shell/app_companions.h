@@ -4,9 +4,17 @@
 
 #include <functional>
 
+#include "core/config/app_settings.h"
+#include "core/lists/item_list.h"
+#include "core/security/password_store.h"
 #include "platform/config_file.h"
 #include "platform/prompter.h"
 #include "platform/system.h"
+#include "platform/win32/cng_password_crypto.h"
+#include "platform/win32/win_lock_desktop.h"
+#include "platform/win32/win_registry.h"
+#include "ui/security/lock_screen.h"
+#include "ui/security/password_windows.h"
 #include "ui/shell/companions.h"
 #include "ui/shell/missing_windows.h"
 
@@ -33,17 +41,24 @@ private:
 // Owns one of each companion and hands them out together.
 class AppCompanions {
 public:
-    AppCompanions(ConfigFile& config, Prompter& prompter, System& system, std::function<void(HWND)> promptOwner = {})
-        : editors_(config, prompter, system, std::move(promptOwner)) {}
+    AppCompanions(ConfigFile& config, Prompter& prompter, System& system, AppSettings& settings, ListServices& lists,
+                  std::function<void(HWND)> promptOwner = {})
+        : passwords_(passwordStore_, system, settings, prompter, promptOwner),
+          lockScreen_({passwordStore_, registry_, desktop_, lists}),
+          editors_(config, prompter, system, std::move(promptOwner)) {}
 
     Companions companions() {
         return {passwords_, preTaskReminder_, lockScreen_, reminders_, timeSync_, editors_, floating_, sound_};
     }
 
 private:
-    MissingPasswordWindows passwords_;
+    WinRegistry registry_;
+    CngPasswordCrypto crypto_;
+    WinLockDesktop desktop_;
+    PasswordStore passwordStore_{registry_, crypto_};
+    AppPasswordWindows passwords_;
     MissingPreTaskReminder preTaskReminder_;
-    MissingLockScreen lockScreen_;
+    AppLockScreen lockScreen_;
     MissingReminderWindows reminders_;
     MissingTimeSync timeSync_;
     AppEditors editors_;

@@ -7,6 +7,7 @@
 #include "core/config/config_store.h"
 #include "core/config/text_table.h"
 #include "core/desktop/window_geometry.h"
+#include "core/security/auto_logon.h"
 #include "resources/resource_ids.h"
 #include "ui/common/dpi.h"
 #include "ui/shell/about_dialog.h"
@@ -120,8 +121,9 @@ bool MainWindow::Create(const std::string& commandLine) {
     char separator[8] = ",";
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, sizeof separator);
     model_->SetThousandsSeparator(separator);
+    RunStep([&] { deps_.companions.lockScreen.RestoreLeftovers(); });
     bool promptShown = false;
-    if (!deps_.companions.passwords.LogOnAtStartup(promptShown)) {
+    if (!deps_.companions.passwords.LogOnAtStartup(hwnd_, promptShown)) {
         DestroyWindow(hwnd_);
         return false;
     }
@@ -681,6 +683,9 @@ void MainWindow::ApplySettings() {
         tray_.Remove();
     }
     registerHotkeys();
+    // Windows' automatic log-on and the start-up protection flag.
+    RunStep([&] { ApplyAutoLogon(deps_.system, s); });
+    RunStep([&] { deps_.companions.passwords.ApplyProtection(s); });
 }
 
 void MainWindow::registerHotkeys() {
