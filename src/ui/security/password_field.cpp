@@ -31,9 +31,10 @@ void ProtectPasswordField(HWND box) {
 }
 
 std::string ReadPasswordField(HWND box) {
+    // The length too: its answer for an ANSI caller may come from the text itself.
+    ownRead = true;
     const int length = GetWindowTextLengthA(box);
     std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-    ownRead = true;
     const int got = GetWindowTextA(box, text.data(), length + 1);
     ownRead = false;
     text.resize(static_cast<size_t>(got > 0 ? got : 0));
