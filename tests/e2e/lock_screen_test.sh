@@ -53,6 +53,9 @@ xdotool mousemove --window "$desktop" 640 512 click 1
 xdotool key --window "$desktop" w r o n g Return
 sleep 0.5
 check "a wrong password: still locked" locked
+# The wrong text is in the box, yet another program that asks for it gets nothing.
+check "another program reads nothing from the password box" \
+  test "$(wine "$BUILD/tests/lock_probe.exe" text 2>/dev/null | tr -d '\r')" = "gettext= getline="
 # The wrong text stays in the box. Ctrl cannot start a combination while locked: Ctrl+M
 # types an m.
 xdotool key --window "$desktop" BackSpace BackSpace BackSpace BackSpace BackSpace l e t ctrl+m e i n Return
