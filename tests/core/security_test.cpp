@@ -7,16 +7,12 @@
 #include "core/security/password_hash.h"
 #include "core/security/password_store.h"
 #include "core/security/set_password.h"
-#include "platform/fakes/fake_file_helpers.h"
 #include "platform/fakes/fake_lock_desktop.h"
 #include "platform/fakes/fake_password_crypto.h"
 #include "platform/fakes/fake_system.h"
-#include "platform/fakes/latin1_code_page.h"
-#include "platform/fakes/memory_config_file.h"
-#include "platform/fakes/memory_file_store.h"
 #include "platform/fakes/memory_registry.h"
-#include "platform/fakes/scripted_file_dialogs.h"
 #include "platform/fakes/scripted_prompter.h"
+#include "support/fake_list_services.h"
 #include "test_support.h"
 
 namespace vlm {
@@ -289,18 +285,11 @@ TEST(LockScreen, TheColourRunsThroughItsSixPhases) {
 }
 
 TEST(LockScreen, ThePicturesAreTheCheckedOnesInTurnWithTheirInterval) {
-    MemoryFileStore files;
-    ScriptedPrompter prompter;
-    MemoryConfigFile config;
-    FakeFileHelpers helpers;
-    ScriptedFileDialogs dialogs;
-    PerEntryState perEntry;
-    Latin1CodePage ansi;
-    ListServices lists{files, prompter, config, helpers, dialogs, perEntry, "C:\\App\\", ansi};
-    files.files["C:\\App\\lp.txt"].bytes = "1C:\\a.bmp\r\n0C:\\b.jpg\r\n1C:\\c.lnk\r\n1C:\\d.png\r\n";
-    helpers.shortcuts["C:\\c.lnk"] = "C:\\target.gif";
-    WritePictureInterval(config, 4);
-    LockPictures pictures = LoadLockPictures(lists);
+    test::FakeListServices f("C:\\App\\");
+    f.files.files["C:\\App\\lp.txt"].bytes = "1C:\\a.bmp\r\n0C:\\b.jpg\r\n1C:\\c.lnk\r\n1C:\\d.png\r\n";
+    f.helpers.shortcuts["C:\\c.lnk"] = "C:\\target.gif";
+    WritePictureInterval(f.config, 4);
+    LockPictures pictures = LoadLockPictures(f.lists);
     EXPECT_EQ(pictures.paths, (std::vector<std::string>{"C:\\a.bmp", "C:\\target.gif", "C:\\d.png"}));
     EXPECT_EQ(pictures.intervalMs, 5000u);
     PictureShow show(pictures.paths);

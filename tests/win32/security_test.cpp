@@ -10,17 +10,14 @@
 #include "core/security/password_hash.h"
 #include "platform/fakes/fake_lock_desktop.h"
 #include "platform/fakes/fake_password_crypto.h"
-#include "platform/fakes/latin1_code_page.h"
-#include "platform/fakes/memory_config_file.h"
 #include "platform/fakes/memory_file_store.h"
 #include "platform/fakes/memory_registry.h"
-#include "platform/fakes/fake_file_helpers.h"
-#include "platform/fakes/scripted_file_dialogs.h"
 #include "platform/fakes/scripted_prompter.h"
 #include "platform/win32/cng_password_crypto.h"
 #include "platform/win32/win_registry.h"
 #include "support/caption_fit.h"
 #include "support/dialog_script.h"
+#include "support/fake_list_services.h"
 #include "support/process.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
@@ -333,16 +330,10 @@ struct LockFixture {
     FakePasswordCrypto crypto;
     PasswordStore store{registry, crypto, 10};
     FakeLockDesktop desktop;
-    MemoryFileStore files;
-    ScriptedPrompter prompter;
-    MemoryConfigFile config;
-    FakeFileHelpers helpers;
-    ScriptedFileDialogs dialogs;
-    PerEntryState perEntry;
-    Latin1CodePage ansi;
     const std::string folder = test::NewScratchFolder("lock");
-    ListServices lists{files, prompter, config, helpers, dialogs, perEntry, folder, ansi};
-    AppLockScreen lock{{store, registry, desktop, lists}};
+    test::FakeListServices services{folder};
+    MemoryFileStore& files = services.files;
+    AppLockScreen lock{{store, registry, desktop, services.lists}};
 
     LockFixture() { store.Write(StoredPassword::Lock, "letmein"); }
     std::optional<std::uint32_t> policy() {
