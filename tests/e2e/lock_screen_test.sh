@@ -5,19 +5,8 @@
 # VLM_SCRATCH_UNIX set, S: mapped to that folder).
 set -u
 BUILD=$1
-fail=0
-check() {  # check <description> <command...>
-  local what=$1; shift
-  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; fail=1; fi
-}
-wait_for() {  # wait_for <seconds> <command...>
-  local n=$(( $1 * 10 )); shift
-  for _ in $(seq 1 "$n"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-dir="$VLM_SCRATCH_UNIX/lock-screen"
-rm -rf "$dir"; mkdir -p "$dir"
-cp "$BUILD/vlm.exe" "$BUILD/vlm.dll" "$dir/"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+dir=$(install lock-screen)
 
 KEY='HKCU\Software\Classes\velmoraprivatepasswordkeyq'
 POLICY='HKCU\Software\Microsoft\Windows\CurrentVersion\Policies\System'
