@@ -36,6 +36,8 @@ std::string SetTime(const LocalTime& t) { return "set-time \"" + stamp(t) + "\""
 std::string CdDoor(const std::string& drive, bool open) {
     return std::string(open ? "cd-open" : "cd-close") + " drive=" + drive.substr(0, 1) + ":";
 }
+std::string SetAutoLogon(const std::string& user) { return "set-autologon user=\"" + user + "\""; }
+std::string ClearAutoLogon() { return "clear-autologon"; }
 std::string LogLine(const LocalTime& now, const std::string& text) { return stamp(now) + " " + text; }
 
 }  // namespace vlm::action

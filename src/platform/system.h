@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/civil_time.h"
+#include "platform/registry.h"  // RegistryRoot
 
 namespace vlm {
 
@@ -50,8 +51,12 @@ struct MemoryStatus {
     std::uint64_t totalVirtual = 0, availVirtual = 0;
 };
 
-// The registry hives the program writes to.
-enum class RegistryRoot { CurrentUser, LocalMachine };
+
+// Where Windows keeps its automatic log-on: the key under HKEY_LOCAL_MACHINE and the names
+// of its values (the password's name is also the name of the system's secret that holds it).
+struct AutoLogonNames {
+    std::string key, autoAdminLogon, forceAutoLogon, defaultUserName, defaultPassword;
+};
 
 // ExitWindowsEx flags of the three ending kinds.
 enum ExitFlags : unsigned { kExitShutdown = 13, kExitRestart = 6, kExitLogoff = 4 };
@@ -125,6 +130,18 @@ public:
     // Opens (open) or closes the door of the drive whose letter Drive begins with; whether
     // the door command succeeded.
     virtual bool OpenCDROM(const std::string& Drive, bool OpenOrClose) = 0;
+
+    // --- Automatic log-on ---------------------------------------------------------------------
+    // Whether the log-on key holds the AutoAdminLogon value.
+    virtual bool AutoLogonConfigured(const AutoLogonNames& names) = 0;
+    // Windows logs user on by itself: the password is kept as the system's protected secret,
+    // never as a registry value (one left from elsewhere is removed), then AutoAdminLogon and
+    // ForceAutoLogon "1" and DefaultUserName are written. Nothing is written after a step that
+    // failed. Empty on success, else the platform's description of the failure.
+    virtual std::string SetAutoLogon(const AutoLogonNames& names, const std::string& user,
+                                     const std::string& password) = 0;
+    // AutoAdminLogon "0"; the password removed (the secret and any registry value).
+    virtual std::string ClearAutoLogon(const AutoLogonNames& names) = 0;
 };
 
 // The text of an action as the dry-run log and the recording double write it.
@@ -139,6 +156,8 @@ std::string OpenFile(const std::string& path, const std::string& folder);
 std::string MonitorOff();
 std::string SetTime(const LocalTime& time);
 std::string CdDoor(const std::string& drive, bool open);
+std::string SetAutoLogon(const std::string& user);  // never the password
+std::string ClearAutoLogon();
 // "YYYY-MM-DD hh:mm:ss <text>"
 std::string LogLine(const LocalTime& now, const std::string& text);
 }  // namespace action

@@ -5,22 +5,7 @@
 # VLM_SCRATCH_UNIX set, S: mapped to that folder).
 set -u
 BUILD=$1
-fail=0
-check() {  # check <description> <command...>
-  local what=$1; shift
-  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; fail=1; fi
-}
-install() {  # a copy of the program in its own scratch folder
-  local dir="$VLM_SCRATCH_UNIX/$1"
-  rm -rf "$dir"; mkdir -p "$dir"
-  cp "$BUILD/vlm.exe" "$BUILD/vlm.dll" "$dir/"
-  echo "$dir"
-}
-wait_for() {  # wait_for <seconds> <command...>
-  local n=$(( $1 * 10 )); shift
-  for _ in $(seq 1 "$n"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 main_window_shown() { xdotool search --name '^Velmora$' >/dev/null 2>&1; }
 ini_value() { tr -d '\r' < "$1" | sed -n "/^\[$2\]/,/^\[/p" | sed -n "s/^$3=//p" | head -n1; }
 

@@ -7,16 +7,7 @@
 # release preset is built).
 set -u
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-fail=0
-check() {  # check <description> <command...>
-  local what=$1; shift
-  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; fail=1; fi
-}
-wait_for() {  # wait_for <seconds> <command...>
-  local n=$(( $1 * 10 )); shift
-  for _ in $(seq 1 "$n"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 main_window_shown() { xdotool search --name '^Velmora$' >/dev/null 2>&1; }
 unix_path() { winepath -u "$(wine cmd /c echo "$1" 2>/dev/null | tr -d '\r')" 2>/dev/null; }
 # The "Apps & features" entries named Velmora, as "DisplayVersion" values, one per line.

@@ -16,7 +16,7 @@ struct FakeCompanions {
         FakeCompanions& f;
         bool lockPasswordSet = false;
         explicit Passwords(FakeCompanions& owner) : f(owner) {}
-        bool LogOnAtStartup(bool& promptShown) override {
+        bool LogOnAtStartup(HWND, bool& promptShown) override {
             promptShown = false;
             return true;
         }
@@ -26,6 +26,10 @@ struct FakeCompanions {
             f.calls.push_back("set password " + std::to_string(static_cast<int>(mode)));
         }
         void RestoreDefaults() override { f.calls.push_back("passwords restored"); }
+        bool protection = false;
+        void ApplyProtection(const AppSettings& settings) override {
+            protection = settings.Flag(SettingsFlag::PasswordAtStartup);
+        }
     } passwords{*this};
 
     struct Reminder : PreTaskReminderWindow {
@@ -46,6 +50,7 @@ struct FakeCompanions {
         void Show() override { f.calls.push_back("lock screen"); }
         HWND Handle() override { return nullptr; }
         void Close() override {}
+        void RestoreLeftovers() override {}
     } lockScreen{*this};
 
     struct Reminders : ReminderWindows {

@@ -109,6 +109,19 @@ public:
         actions.push_back(action::CdDoor(drive, open));
         return true;
     }
+    bool autoLogonConfigured = false;
+    std::string autoLogonFailure;   // what SetAutoLogon and ClearAutoLogon answer
+    std::string autoLogonPassword;  // as SetAutoLogon was given it (the action never holds it)
+    bool AutoLogonConfigured(const AutoLogonNames&) override { return autoLogonConfigured; }
+    std::string SetAutoLogon(const AutoLogonNames&, const std::string& user, const std::string& password) override {
+        actions.push_back(action::SetAutoLogon(user));
+        autoLogonPassword = password;
+        return autoLogonFailure;
+    }
+    std::string ClearAutoLogon(const AutoLogonNames&) override {
+        actions.push_back(action::ClearAutoLogon());
+        return autoLogonFailure;
+    }
 };
 
 }  // namespace vlm

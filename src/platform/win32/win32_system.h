@@ -3,7 +3,8 @@
 //
 // The methods are implemented by area: system_execution.cpp (power, windows, processes,
 // dial-up, monitor, keys, clock, memory, CD doors), system_files.cpp (opening files),
-// system_probes.cpp (readings), system_registry.cpp (registry values).
+// system_probes.cpp (readings), system_registry.cpp (registry values), system_logon.cpp
+// (automatic log-on).
 #pragma once
 
 #include <windows.h>
@@ -72,6 +73,10 @@ public:
     std::string DeleteRegistryValue(RegistryRoot root, const std::string& key, const std::string& name) override;
     std::vector<std::string> GetCDROM() override;
     bool OpenCDROM(const std::string& Drive, bool OpenOrClose) override;
+    bool AutoLogonConfigured(const AutoLogonNames& names) override;
+    std::string SetAutoLogon(const AutoLogonNames& names, const std::string& user,
+                             const std::string& password) override;
+    std::string ClearAutoLogon(const AutoLogonNames& names) override;
 
 private:
     // In a dry run: logs the action and returns true (the caller then does nothing, also

@@ -8,6 +8,7 @@
 #include "core/lists/item_list.h"
 #include "core/sound/sounds.h"
 #include "platform/clock.h"
+#include "core/security/password_store.h"
 #include "platform/config_file.h"
 #include "platform/data_protection.h"
 #include "platform/prompter.h"
@@ -15,6 +16,11 @@
 #include "platform/system.h"
 #include "ui/execution/pre_task_reminder_dialog.h"
 #include "ui/execution/reminder_windows.h"
+#include "platform/win32/cng_password_crypto.h"
+#include "platform/win32/win_lock_desktop.h"
+#include "platform/win32/win_registry.h"
+#include "ui/security/lock_screen.h"
+#include "ui/security/password_windows.h"
 #include "ui/shell/companions.h"
 #include "ui/shell/missing_windows.h"
 #include "ui/sound/app_sound_player.h"
@@ -56,7 +62,9 @@ private:
 class AppCompanions {
 public:
     AppCompanions(const EditorServices& services, Sound& sound, Clock& clock)
-        : audio_(sound, clock),
+        : passwords_(passwordStore_, services.system, services.settings, services.prompter, services.promptOwner),
+          lockScreen_({passwordStore_, registry_, desktop_, services.lists}),
+          audio_(sound, clock),
           sounds_(audio_, clock, services.lists, services.settings),
           preTaskReminder_(audio_, services.settings),
           reminders_(services.config, services.lists.perEntry, services.prompter, services.lists.dialogs, audio_,
@@ -70,11 +78,15 @@ public:
     }
 
 private:
+    WinRegistry registry_;
+    CngPasswordCrypto crypto_;
+    WinLockDesktop desktop_;
+    PasswordStore passwordStore_{registry_, crypto_};
+    AppPasswordWindows passwords_;
+    AppLockScreen lockScreen_;
     Audio audio_;
     Sounds sounds_;
-    MissingPasswordWindows passwords_;
     AppPreTaskReminder preTaskReminder_;
-    MissingLockScreen lockScreen_;
     AppReminderWindows reminders_;
     AppTimeSync timeSync_;
     MissingFloatingWindow floating_;

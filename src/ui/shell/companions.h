@@ -12,28 +12,31 @@
 #include "core/lists/item_list.h"
 #include "core/scheduling/model.h"
 #include "core/sound/audio.h"
+#include "core/config/app_settings.h"
+#include "core/security/set_password.h"
 
 namespace vlm {
-
-// The set-password dialog's three uses.
-enum class PasswordDialogMode { LockPassword = 1, AutoLogon = 2, StartupPassword = 3 };
 
 // Start-up protection and the stored passwords: the log-on prompt and the set-password
 // dialog.
 class PasswordWindows {
 public:
     virtual ~PasswordWindows() = default;
-    // Start-up: the log-on prompt when start-up protection is on. False ends the program
-    // before the main window shows; promptShown tells whether it was asked.
-    virtual bool LogOnAtStartup(bool& promptShown) = 0;
-    // Start-up: the stored passwords into memory.
+    // Start-up: the log-on prompt when start-up protection is on (the main window, still
+    // hidden, owns its messages afterwards). False ends the program before the main window
+    // shows; promptShown tells whether it was asked.
+    virtual bool LogOnAtStartup(HWND mainWindow, bool& promptShown) = 0;
+    // Start-up: the lock password into memory.
     virtual void LoadPasswords() = 0;
     virtual bool LockPasswordSet() = 0;
-    // The set-password dialog, modal.
+    // The set-password dialog, modal. The automatic log-on mode puts the user name and
+    // password into the settings record in memory (AutoLogonUser, AutoLogonPassword).
     virtual void OpenSetPassword(HWND owner, PasswordDialogMode mode) = 0;
     // Restore of the default settings: the lock and start-up passwords in memory emptied,
     // the start-up protection flag removed.
     virtual void RestoreDefaults() = 0;
+    // Applying the settings: the start-up protection flag as PasswordAtStartup says.
+    virtual void ApplyProtection(const AppSettings& settings) = 0;
 };
 
 // frmTx, the pre-task reminder: modal; names the selection's kinds (or, for an "At once"
@@ -55,6 +58,9 @@ public:
     virtual HWND Handle() = 0;
     // Exit: closed (and what it changed on the desktop put back).
     virtual void Close() = 0;
+    // Start-up: what a lock screen of an earlier run left changed (the program ended while
+    // locked) put back.
+    virtual void RestoreLeftovers() = 0;
 };
 
 // The reminder popups and their setup.

@@ -9,6 +9,7 @@
 #include "core/desktop/window_geometry.h"
 #include "core/settings/run_at_logon.h"
 #include "platform/win32/app_paths.h"
+#include "core/security/auto_logon.h"
 #include "resources/resource_ids.h"
 #include "ui/common/dpi.h"
 #include "ui/common/opacity.h"
@@ -125,8 +126,9 @@ bool MainWindow::Create(const std::string& commandLine) {
     char separator[8] = ",";
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, sizeof separator);
     model_->SetThousandsSeparator(separator);
+    RunStep([&] { deps_.companions.lockScreen.RestoreLeftovers(); });
     bool promptShown = false;
-    if (!deps_.companions.passwords.LogOnAtStartup(promptShown)) {
+    if (!deps_.companions.passwords.LogOnAtStartup(hwnd_, promptShown)) {
         DestroyWindow(hwnd_);
         return false;
     }
@@ -725,6 +727,9 @@ void MainWindow::ApplySettings() {
         SetWindowOpacity(hwnd_, s.Opacity[0]);
         RunStep([&] { deps_.companions.floating.SetOpacity(s.Opacity[1]); });
     }
+    // Windows' automatic log-on and the start-up protection flag.
+    RunStep([&] { ApplyAutoLogon(deps_.system, s); });
+    RunStep([&] { deps_.companions.passwords.ApplyProtection(s); });
 }
 
 void MainWindow::RestoreMainWindow() {

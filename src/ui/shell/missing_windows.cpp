@@ -9,24 +9,6 @@ namespace vlm {
 
 void ReportMissingWindow(const std::string& name) { ReportError(FormatText(LoadText(Text::WindowNotBuilt), {name})); }
 
-// Without the password windows there is no start-up protection and no lock password.
-bool MissingPasswordWindows::LogOnAtStartup(bool& promptShown) {
-    promptShown = false;
-    return true;
-}
-void MissingPasswordWindows::LoadPasswords() {}
-bool MissingPasswordWindows::LockPasswordSet() { return false; }
-void MissingPasswordWindows::OpenSetPassword(HWND, PasswordDialogMode) {
-    ReportMissingWindow(TaskName(TaskKind::Lock));
-}
-void MissingPasswordWindows::RestoreDefaults() {}
-
-bool MissingLockScreen::Shown() { return false; }
-void MissingLockScreen::Show() { ReportMissingWindow(TaskName(TaskKind::Lock)); }
-HWND MissingLockScreen::Handle() { return nullptr; }
-void MissingLockScreen::Close() {}
-
-
 void MissingFloatingWindow::Create(HWND) {}
 bool MissingFloatingWindow::Exists() { return false; }
 void MissingFloatingWindow::Show(bool show) {

@@ -1,0 +1,44 @@
+#include "ui/security/password_field.h"
+
+#include <commctrl.h>
+
+namespace vlm {
+
+namespace {
+
+constexpr UINT_PTR kFilterId = 0x7057;  // one filter per box
+// Set while the program reads its own box: the read is a direct call on this thread, so
+// no message of another program can arrive in between.
+bool ownRead = false;
+
+LRESULT CALLBACK filterProc(HWND box, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
+    switch (msg) {
+        case WM_GETTEXT:
+        case EM_GETLINE:
+        case WM_RBUTTONUP:
+            if (!ownRead) msg = WM_NULL;
+            break;
+        case WM_NCDESTROY: RemoveWindowSubclass(box, &filterProc, id); break;
+    }
+    return DefSubclassProc(box, msg, wp, lp);
+}
+
+}  // namespace
+
+void ProtectPasswordField(HWND box) {
+    if (GetWindowLongPtrA(box, GWL_STYLE) & ES_PASSWORD) SendMessageA(box, EM_SETPASSWORDCHAR, '*', 0);
+    SetWindowSubclass(box, &filterProc, kFilterId, 0);
+}
+
+std::string ReadPasswordField(HWND box) {
+    // The length too: its answer for an ANSI caller may come from the text itself.
+    ownRead = true;
+    const int length = GetWindowTextLengthA(box);
+    std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+    const int got = GetWindowTextA(box, text.data(), length + 1);
+    ownRead = false;
+    text.resize(static_cast<size_t>(got > 0 ? got : 0));
+    return text;
+}
+
+}  // namespace vlm

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The lock screen driven from the X display: keys that would reveal the desktop, the
+# password typed on the keyboard, and a program killed while locked.
+# Usage: lock_screen_test.sh <build folder>; runs under scripts/test (WINEPREFIX, DISPLAY and
+# VLM_SCRATCH_UNIX set, S: mapped to that folder).
+set -u
+BUILD=$1
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+dir=$(install lock-screen)
+
+KEY='HKCU\Software\Classes\velmoraprivatepasswordkeyq'
+POLICY='HKCU\Software\Microsoft\Windows\CurrentVersion\Policies\System'
+probe() { wine "$BUILD/tests/lock_probe.exe" 2>/dev/null | tr -d '\r'; }
+locked() { probe | grep -q '^lock=1 foreground=1 top=1$'; }
+unlocked() { probe | grep -q '^lock=0'; }
+policy() { wine reg query "$POLICY" /v DisableTaskMgr 2>/dev/null | tr -d '\r' | awk '/DisableTaskMgr/ {print $3}'; }
+policy_is() { test "$(policy)" = "$1"; }
+
+# The lock password "letmein", stored as the program stores it (1000 iterations keep the
+# test quick; the stored form names its own count).
+hash=$(python3 -c 'import base64, hashlib, os
+salt = os.urandom(16)
+key = hashlib.pbkdf2_hmac("sha256", b"letmein", salt, 1000)
+print("pbkdf2-sha256$1000$" + base64.b64encode(salt).decode() + "$" + base64.b64encode(key).decode())')
+wine reg add "$KEY" /v lockscreenpasswordpbkdfsaltedx /d "$hash" /f >/dev/null 2>&1
+# A Task Manager policy the user had before: it must come back as it was.
+wine reg add "$POLICY" /v DisableTaskMgr /t REG_DWORD /d 0 /f >/dev/null 2>&1
+
+desktop=$(xdotool search --name 'Wine desktop' | head -n1)
+VLM_DRY_RUN='S:\lock-screen\dry.log' wine "$dir/vlm.exe" L >/dev/null 2>&1 &
+app=$!
+check "L: the lock screen covers the desktop" wait_for 20 locked
+check "L: the Task Manager is disabled" policy_is 0x1
+xdotool mousemove --window "$desktop" 20 20
+for keys in alt+Tab super Escape ctrl+Escape alt+F4; do
+  xdotool key --window "$desktop" "$keys"
+  sleep 0.5
+  check "$keys: the lock screen stays in front" locked
+done
+# The password box shows where the pointer passes; the password and Enter unlock.
+xdotool mousemove --window "$desktop" 640 512 click 1
+xdotool key --window "$desktop" w r o n g Return
+sleep 0.5
+check "a wrong password: still locked" locked
+# The wrong text is in the box, yet another program that asks for it gets nothing.
+check "another program reads nothing from the password box" \
+  test "$(wine "$BUILD/tests/lock_probe.exe" text 2>/dev/null | tr -d '\r')" = "gettext= getline="
+# The wrong text stays in the box. Ctrl cannot start a combination while locked: Ctrl+M
+# types an m.
+xdotool key --window "$desktop" BackSpace BackSpace BackSpace BackSpace BackSpace l e t ctrl+m e i n Return
+check "the right password: unlocked" wait_for 10 unlocked
+check "unlocked: the Task Manager policy is back to 0" policy_is 0x0
+wine taskkill /im vlm.exe >/dev/null 2>&1
+wait_for 10 bash -c "! kill -0 $app 2>/dev/null"
+
+# Killed while locked: the next start puts the desktop back.
+VLM_DRY_RUN='S:\lock-screen\dry.log' wine "$dir/vlm.exe" L >/dev/null 2>&1 &
+app=$!
+check "again: locked" wait_for 20 locked
+kill -9 "$app"
+wait_for 10 bash -c "! kill -0 $app 2>/dev/null"
+check "killed while locked: the policy stays set" policy_is 0x1
+VLM_DRY_RUN='S:\lock-screen\dry.log' wine "$dir/vlm.exe" >/dev/null 2>&1 &
+app=$!
+check "the next start puts the Task Manager policy back" wait_for 20 policy_is 0x0
+wine taskkill /im vlm.exe >/dev/null 2>&1
+wait_for 10 bash -c "! kill -0 $app 2>/dev/null"
+
+wine reg delete "$KEY" /f >/dev/null 2>&1
+wine reg delete "$POLICY" /v DisableTaskMgr /f >/dev/null 2>&1
+exit $fail
