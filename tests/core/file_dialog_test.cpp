@@ -64,8 +64,7 @@ TEST(FileDialog, ShowsTheRequestAndReturnsThePaths) {
     ScriptedFileDialogs dialogs;
     dialogs.answers = {"C:\\Pics\0a.bmp\0b.gif\0\0"s, std::nullopt};
 
-    FileDialogResult r =
-        ShowFileDialog(dialogs, 77, FileDialogMode::OpenMultiple, LoadText(Text::ImageFileFilter), false);
+    FileDialogResult r = ShowFileDialog(dialogs, 77, FileDialogMode::OpenMultiple, LoadText(Text::ImageFileFilter), false);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.paths, (std::vector<std::string>{"C:\\Pics\\a.bmp", "C:\\Pics\\b.gif"}));
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -74,8 +73,7 @@ TEST(FileDialog, ShowsTheRequestAndReturnsThePaths) {
     EXPECT_EQ(dialogs.shown[0].filters.size(), 8u);
     EXPECT_EQ(dialogs.shown[0].flags, 2628100u + 1048576u);
 
-    FileDialogResult cancelled =
-        ShowFileDialog(dialogs, 77, FileDialogMode::Save, LoadText(Text::AllFilesFilter), true);
+    FileDialogResult cancelled = ShowFileDialog(dialogs, 77, FileDialogMode::Save, LoadText(Text::AllFilesFilter), true);
     EXPECT_FALSE(cancelled.ok);
     EXPECT_TRUE(cancelled.paths.empty());
     EXPECT_TRUE(dialogs.shown[1].save);
