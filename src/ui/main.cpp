@@ -61,13 +61,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     vlm::ProgramFlags flags;
     vlm::AppSettings settings = vlm::AppSettings::Defaults();
     vlm::RunStep([&] { settings = vlm::LoadAppSettings(config, protection); });
-    vlm::AppCompanions companions(config, prompter, system, [&](HWND hwnd) { prompter.SetOwner(hwnd); });
     vlm::WinFileStore files;
     vlm::WinFileHelpers fileHelpers;
     vlm::WinFileDialogs dialogs;
     vlm::PerEntryState perEntry;
     vlm::WinAnsiCodePage ansi;
     vlm::ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, vlm::AppDir(), ansi};
+    vlm::AppCompanions companions({config, prompter, system, clock, lists, settings},
+                                  [&](HWND hwnd) { prompter.SetOwner(hwnd); });
 
     vlm::MainWindow main({config, system, clock, flags, settings, prompter, companions.companions(), lists,
                           [&](HWND hwnd) { prompter.SetOwner(hwnd); }});

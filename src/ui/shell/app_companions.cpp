@@ -1,23 +1,53 @@
 #include "ui/shell/app_companions.h"
 
 #include "core/config/text_table.h"
+#include "ui/editors/advanced_editor_dialog.h"
+#include "ui/editors/grid_editor_dialog.h"
 #include "ui/editors/monitor_dialog.h"
 
 namespace vlm {
 
-AppEditors::AppEditors(ConfigFile& config, Prompter& prompter, System& system, std::function<void(HWND)> promptOwner)
-    : config_(config), prompter_(prompter), system_(system), promptOwner_(std::move(promptOwner)) {}
+AppEditors::AppEditors(const EditorServices& services, ReminderWindows& reminders,
+                       std::function<void(HWND)> promptOwner)
+    : services_(services), reminders_(reminders), promptOwner_(std::move(promptOwner)) {}
 
 void AppEditors::OpenScheduleEditor(HWND owner, ScheduleKind kind) {
-    if (kind < ScheduleKind::MonitorMemory) {
-        // The grid and advanced editors; the other kinds have none.
-        if (kind == ScheduleKind::MultiRunningGeneral || kind == ScheduleKind::MultiRunningAdvanced)
-            ReportMissingWindow(ScheduleName(kind));
-        return;
+    switch (kind) {
+        case ScheduleKind::MultiRunningGeneral: {
+            GridEditorDialog dialog(services_.config);
+            dialog.SetPromptOwner(promptOwner_);
+            dialog.ShowModal(owner);
+            return;
+        }
+        case ScheduleKind::MultiRunningAdvanced: {
+            AdvancedEditorDialog dialog(services_.lists, services_.clock, services_.settings,
+                                        [this](HWND editor, TaskKind task) { openEntrySettings(editor, task); });
+            dialog.SetPromptOwner(promptOwner_);
+            dialog.ShowModal(owner);
+            return;
+        }
+        case ScheduleKind::MonitorMemory:
+        case ScheduleKind::MonitorCpu:
+        case ScheduleKind::MonitorNetwork:
+        case ScheduleKind::MonitorProgram: {
+            MonitorDialog dialog(services_.config, services_.prompter, services_.system, kind);
+            dialog.SetPromptOwner(promptOwner_);
+            dialog.ShowModal(owner);
+            return;
+        }
+        default: return;  // the other kinds have no editor
     }
-    MonitorDialog dialog(config_, prompter_, system_, kind);
-    dialog.SetPromptOwner(promptOwner_);
-    dialog.ShowModal(owner);
+}
+
+void AppEditors::openEntrySettings(HWND owner, TaskKind kind) {
+    // PerEntryDataActive is set around this call: the windows work on the entry's settings.
+    switch (kind) {
+        case TaskKind::Lock: OpenListEditor(owner, ListKind::LockPictures); break;
+        case TaskKind::CloseProgram: OpenListEditor(owner, ListKind::ClosePrograms); break;
+        case TaskKind::OpenFile: OpenListEditor(owner, ListKind::OpenFiles); break;
+        case TaskKind::Reminder: reminders_.OpenSetup(owner); break;
+        default: break;
+    }
 }
 
 void AppEditors::OpenListEditor(HWND, ListKind list) { ReportMissingWindow(ListFileName(list)); }

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+#include "core/config/app_settings.h"
+#include "core/lists/item_list.h"
+#include "platform/clock.h"
 #include "platform/config_file.h"
 #include "platform/prompter.h"
 #include "platform/system.h"
@@ -12,29 +15,43 @@
 
 namespace vlm {
 
-// The monitor dialogs; the other editors are still to come.
+// What the editors work with.
+struct EditorServices {
+    ConfigFile& config;
+    Prompter& prompter;
+    System& system;
+    Clock& clock;
+    ListServices& lists;
+    const AppSettings& settings;
+};
+
+// The schedule editors (the weekday grid, the advanced list, the monitor dialogs); the list
+// editors and the settings dialog are still to come.
 class AppEditors : public EditorWindows {
 public:
+    // reminders: the reminder setup, which the advanced editor opens for a Reminder entry.
     // promptOwner: gives message boxes their owner window (the open dialog, then again the
     // window below it).
-    AppEditors(ConfigFile& config, Prompter& prompter, System& system, std::function<void(HWND)> promptOwner = {});
+    AppEditors(const EditorServices& services, ReminderWindows& reminders, std::function<void(HWND)> promptOwner = {});
 
     void OpenScheduleEditor(HWND owner, ScheduleKind kind) override;
     void OpenListEditor(HWND owner, ListKind list) override;
     void OpenSettings(HWND owner) override;
 
 private:
-    ConfigFile& config_;
-    Prompter& prompter_;
-    System& system_;
+    // The settings window of a settings-bearing kind, for the advanced editor's entries.
+    void openEntrySettings(HWND owner, TaskKind kind);
+
+    EditorServices services_;
+    ReminderWindows& reminders_;
     std::function<void(HWND)> promptOwner_;
 };
 
 // Owns one of each companion and hands them out together.
 class AppCompanions {
 public:
-    AppCompanions(ConfigFile& config, Prompter& prompter, System& system, std::function<void(HWND)> promptOwner = {})
-        : editors_(config, prompter, system, std::move(promptOwner)) {}
+    explicit AppCompanions(const EditorServices& services, std::function<void(HWND)> promptOwner = {})
+        : editors_(services, reminders_, std::move(promptOwner)) {}
 
     Companions companions() {
         return {passwords_, preTaskReminder_, lockScreen_, reminders_, timeSync_, editors_, floating_, sound_};
