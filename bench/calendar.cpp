@@ -58,14 +58,18 @@ double timed(int rounds, const std::function<void()>& step) {
 }
 
 // A list as users build it: every kind of field, one value or every value, a quarter of the
-// entries with settings. All of them lie in the future, so nothing is past.
-std::vector<AdvancedEntry> makeEntries(int count) {
+// entries with settings. Future ones lie after 2026 (a third of them every year); past ones
+// in 2000-2025, so that AllEntriesPast has to look at every one of them.
+std::vector<AdvancedEntry> makeEntries(int count, bool future) {
     std::mt19937 rng(4711);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     std::vector<AdvancedEntry> entries;
     for (int i = 0; i < count; ++i) {
         EntryBoxes b;
-        b.year = pick(3) == 0 ? "Yearly" : std::to_string(2027 + pick(5));
+        if (future)
+            b.year = pick(3) == 0 ? "Yearly" : std::to_string(2027 + pick(5));
+        else
+            b.year = std::to_string(2000 + pick(26));
         b.positions = {pick(13), pick(39), pick(25), pick(61), pick(61), pick(12)};
         const bool settings = IsSettingsBearing(b.positions[5]);
         entries.push_back({pick(5) != 0, settings ? pick(65536) : 0, EntryText(b)});
@@ -90,12 +94,12 @@ public:
 
 struct Row {
     int entries;
-    double load, second, past, editor;
+    double load, second, past, editor, close;
 };
 
 Row measure(int count, int rounds) {
-    Row row{count, 0, 0, 0, -1};
-    const std::vector<AdvancedEntry> entries = makeEntries(count);
+    Row row{count, 0, 0, 0, -1, -1};
+    const std::vector<AdvancedEntry> entries = makeEntries(count, true);
     const std::string content = FormatAdvancedList(entries);
 
     ScriptedPrompter prompter;
@@ -148,20 +152,31 @@ Row measure(int count, int rounds) {
                  kSeconds;
     if (!scheduler.Running()) std::fprintf(stderr, "the schedule stopped\n");
 
+    // The longest answer: every entry past, so each one is looked at.
+    const std::vector<AdvancedRunEntry> past = CheckedRunEntries(makeEntries(count, false));
     row.past = timed(rounds, [&] {
-        if (AllEntriesPast(run, clock.Local())) std::fprintf(stderr, "every entry past\n");
+        if (!AllEntriesPast(past, clock.Local())) std::fprintf(stderr, "an entry is not past\n");
     });
 
 #ifdef _WIN32
-    // Opening the editor: the window made, the list read and the first screen painted.
-    row.editor = timed(rounds, [&] {
+    // Opening the editor: the window made, the list read and the first screen painted; and
+    // closing it, which removes its working folder.
+    std::vector<double> opening, closing;
+    for (int i = 0; i < rounds; ++i) {
         AdvancedEditorDialog dialog(lists, clock, settings, [](HWND, TaskKind) {});
+        auto start = SteadyClock::now();
         HWND hwnd = dialog.CreateModeless(nullptr);
+        ShowWindow(hwnd, SW_SHOWNOACTIVATE);
         UpdateWindow(hwnd);
+        opening.push_back(msSince(start));
         if (SendDlgItemMessageA(hwnd, kAdvancedListId, LB_GETCOUNT, 0, 0) != count)
             std::fprintf(stderr, "the editor shows a different count\n");
+        start = SteadyClock::now();
         DestroyWindow(hwnd);
-    });
+        closing.push_back(msSince(start));
+    }
+    row.editor = median(opening);
+    row.close = median(closing);
     DeleteFileA((appDir + "mta.txt").c_str());
     RemoveDirectoryA((appDir + "Multi-Running(advanced)\\temp").c_str());
     RemoveDirectoryA((appDir + "Multi-Running(advanced)").c_str());
@@ -174,12 +189,15 @@ Row measure(int count, int rounds) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    std::printf("%8s %14s %18s %18s %16s\n", "entries", "load mta.txt", "one second", "AllEntriesPast", "open editor");
+    std::printf("%8s %14s %18s %18s %14s %14s\n", "entries", "load mta.txt", "one second", "AllEntriesPast",
+                "open editor", "close editor");
     for (int count : {100, 1000, 10000}) {
         const Row r = measure(count, rounds);
-        char editor[32] = "-";
+        char editor[32] = "-", close[32] = "-";
         if (r.editor >= 0) std::snprintf(editor, sizeof editor, "%.1f ms", r.editor);
-        std::printf("%8d %11.2f ms %15.4f ms %15.4f ms %16s\n", r.entries, r.load, r.second, r.past, editor);
+        if (r.close >= 0) std::snprintf(close, sizeof close, "%.1f ms", r.close);
+        std::printf("%8d %11.2f ms %15.4f ms %15.4f ms %14s %14s\n", r.entries, r.load, r.second, r.past, editor,
+                    close);
         std::fflush(stdout);
     }
     return 0;

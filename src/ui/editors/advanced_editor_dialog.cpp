@@ -47,6 +47,22 @@ std::string windowText(HWND hwnd) {
 
 std::vector<std::string> entriesOf(int box) { return box == 0 ? YearEntries() : BoxEntries(box - 1); }
 
+// The widest of many texts in a font, all measured on one device context: a device context
+// per text costs a round trip each, which adds up over hundreds of box entries.
+template <class Range, class TextOf>
+int widestText(HWND window, HFONT font, const Range& range, TextOf textOf) {
+    ScopedWindowDc windowDc(window);
+    ScopedSelect selectFont(windowDc.get(), font);
+    int widest = 0;
+    for (const auto& element : range) {
+        const std::string& text = textOf(element);
+        SIZE size{};
+        GetTextExtentPoint32A(windowDc.get(), text.c_str(), static_cast<int>(text.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    return widest;
+}
+
 }  // namespace
 
 AdvancedEditorDialog::AdvancedEditorDialog(ListServices& lists, Clock& clock, const AppSettings& settings,
@@ -107,10 +123,10 @@ std::optional<SIZE> AdvancedEditorDialog::Layout() {
     int boxWidth[kBoxCount] = {};
     int boxesWidth = (kBoxCount - 1) * gap;
     for (int n = 0; n < kBoxCount; ++n) {
-        int widest = textSize(LoadText(kBoxLabels[n])).cx;
-        for (const std::string& entry : entriesOf(n))
-            widest = std::max(widest, DropDownWidth(textSize(entry).cx, dpi()));
-        boxWidth[n] = widest + S(4);
+        const int widestEntry =
+            widestText(hwnd(), font(), entriesOf(n), [](const std::string& e) -> const std::string& { return e; });
+        boxWidth[n] =
+            std::max(static_cast<int>(textSize(LoadText(kBoxLabels[n])).cx), DropDownWidth(widestEntry, dpi())) + S(4);
         boxesWidth += boxWidth[n];
     }
     const int contentWidth =
@@ -183,14 +199,8 @@ int AdvancedEditorDialog::checkBoxRoom() const { return S(2) + S(13) + S(4); }
 
 void AdvancedEditorDialog::fitListWidth() {
     // As wide as the widest entry, so that long entries can be scrolled into view.
-    ScopedWindowDc windowDc(list());
-    ScopedSelect selectFont(windowDc.get(), font());
-    int widest = 0;
-    for (const AdvancedEntry& e : model_.Entries()) {
-        SIZE size{};
-        GetTextExtentPoint32A(windowDc.get(), e.text.c_str(), static_cast<int>(e.text.size()), &size);
-        widest = std::max(widest, static_cast<int>(size.cx));
-    }
+    const int widest = widestText(list(), font(), model_.Entries(),
+                                  [](const AdvancedEntry& e) -> const std::string& { return e.text; });
     SendMessageA(list(), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + checkBoxRoom() + S(30)), 0);
 }
 
