@@ -233,6 +233,28 @@ TEST(AdvancedSchedule, EntriesOfOneSecondArePerformedOnceEachThePowerKindLast) {
     }
 }
 
+TEST(AdvancedSchedule, ALateCallbackFiresAnExactSecondOnceAndARepeatedSecondNotAgain) {
+    const std::vector<AdvancedRunEntry> tenOClock = {{"----000011010109", 0}};  // 10:00:00 every day
+    {
+        // Callbacks 1.5 s apart: 10:00:00 is evaluated in a callback together with another second.
+        CalendarHarness h({2026, 12, 15, 9, 59, 57, 900});
+        h.startAdvanced(tenOClock);
+        h.run(4, 1500);
+        EXPECT_EQ(h.fired(), L({"CM@3"}));
+    }
+    {
+        // The task sets the clock back two seconds: 10:00:00 comes again and fires nothing.
+        CalendarHarness h({2026, 12, 15, 9, 59, 58, 400});
+        h.startAdvanced(tenOClock);
+        h.run(2);
+        ASSERT_EQ(h.fired(), L({"CM@2"}));
+        h.clock.Jump(-2000);
+        h.run(3);
+        EXPECT_EQ(h.fired(), L({"CM@2"}));
+        EXPECT_TRUE(h.s.Running());
+    }
+}
+
 TEST(AdvancedSchedule, PerSecondEntryFiresEverySecondOfItsMinute) {
     CalendarHarness h({2026, 12, 14, 8, 29, 58, 400});
     h.startAdvanced({{"----003209310009", 0}});  // Mondays, 08:30, every second
