@@ -7,11 +7,7 @@
 #include "core/editors/advanced_list.h"
 #include "core/editors/grid_editor.h"
 #include "platform/fakes/fake_clock.h"
-#include "platform/fakes/fake_file_helpers.h"
-#include "platform/fakes/latin1_code_page.h"
-#include "platform/fakes/memory_config_file.h"
-#include "platform/fakes/scripted_file_dialogs.h"
-#include "platform/fakes/scripted_prompter.h"
+#include "list_fakes.h"
 #include "test_support.h"
 
 namespace vlm {
@@ -49,10 +45,8 @@ TEST(AdvancedEntries, TextsAndCodesOfTheBoxes) {
     EXPECT_EQ(BoxesFromCode("----13xx99000012").positions, (std::array<int, 6>{0, 0, 0, 0, 0, 0}));
 }
 
-class AdvancedFiles : public ::testing::Test {
+class AdvancedFiles : public ::testing::Test, public FakeListServices {
 protected:
-    AdvancedFiles() { helpers.store = &files; }
-
     std::vector<AdvancedEntry> read() {
         std::vector<AdvancedEntry> entries;
         ReadAdvancedList(s, kMta, entries);
@@ -61,14 +55,7 @@ protected:
     std::string work(const std::string& name) const { return std::string(kWorkFolder) + "\\" + name; }
     std::string committed(const std::string& name) const { return std::string(kEntryFolder) + "\\" + name; }
 
-    MemoryFileStore files;
-    ScriptedPrompter prompter;
-    MemoryConfigFile config;
-    FakeFileHelpers helpers;
-    ScriptedFileDialogs dialogs;
-    PerEntryState perEntry;
-    Latin1CodePage ansi;
-    ListServices s{files, prompter, config, helpers, dialogs, perEntry, "C:\\App\\", ansi};
+    ListServices& s = lists;
     ErrorRecorder errors;
 };
 

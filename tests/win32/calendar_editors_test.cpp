@@ -6,12 +6,9 @@
 
 #include <memory>
 
+#include "core/list_fakes.h"
 #include "platform/fakes/fake_clock.h"
-#include "platform/fakes/fake_file_helpers.h"
-#include "platform/fakes/latin1_code_page.h"
 #include "platform/fakes/memory_config_file.h"
-#include "platform/fakes/scripted_file_dialogs.h"
-#include "platform/fakes/scripted_prompter.h"
 #include "support/caption_fit.h"
 #include "support/process.h"
 #include "support/scratch.h"
@@ -118,22 +115,13 @@ TEST(GridEditorDialog, BoxesInTheirFramesTheEnableRulesAndOk) {
 const char kLockLine[] = "100000Yearly Monthly Mon. 8Hour 30Minute Per sec.     Lock     task code:----003209310004";
 const char kOldLine[] = "0000001999Year 1Month 1Date 0Hour 0Minute 0Second     Restart     task code:1999010101010101";
 
-struct AdvancedFixture {
-    MemoryFileStore files;
-    ScriptedPrompter prompter;
-    MemoryConfigFile config;
-    FakeFileHelpers helpers;
-    ScriptedFileDialogs dialogs;
-    PerEntryState perEntry;
-    Latin1CodePage ansi;
-    ListServices lists{files, prompter, config, helpers, dialogs, perEntry, "C:\\App\\", ansi};
+struct AdvancedFixture : FakeListServices {
     FakeClock clock{LocalTime{2026, 12, 15, 9, 5, 7, 0}};
     AppSettings settings = AppSettings::Defaults();
     std::vector<std::string> opened;
     std::unique_ptr<AdvancedEditorDialog> dialog;
     HWND hwnd = nullptr;
 
-    AdvancedFixture() { helpers.store = &files; }
     void open() {
         dialog = std::make_unique<AdvancedEditorDialog>(lists, clock, settings, [this](HWND owner, TaskKind kind) {
             opened.push_back(TaskName(kind) + (perEntry.PerEntryDataActive ? " active" : "") +
