@@ -49,6 +49,10 @@ std::string stampOf(const SYSTEMTIME& t) {
                   t.wSecond);
     return stamp;
 }
+// The moment the advanced entries name: far enough ahead for a slow start of the program on a
+// busy machine, since an entry already past when Start checks the list refuses the start.
+constexpr int kLeadSeconds = 15;
+
 // A checked mta.txt line without settings.
 std::string entryLine(const std::string& code) { return "100000entry     task code:" + code + "\r\n"; }
 
@@ -77,23 +81,23 @@ TEST(Calendar, TheWeekdayGridSwitchesTheMonitorOffAtSecondZeroOfEveryMinute) {
 }
 
 TEST(Calendar, TwoEntriesOfOneSecondArePerformedOnceEachTheShutdownLast) {
-    const SYSTEMTIME at = localIn(8);
+    const SYSTEMTIME at = localIn(kLeadSeconds);
     test::RunOptions options;
     options.files = {{"mta.txt", entryLine(codeOf(at, 0)) + entryLine(codeOf(at, 9))}};
     ProgramRun run("advanced-one-second", "CM 4", options);
     ASSERT_NE(run.MainWindow(), nullptr);
-    ASSERT_TRUE(run.process.exited(30000));  // the shutdown closes the program first
+    ASSERT_TRUE(run.process.exited((kLeadSeconds + 30) * 1000));  // the shutdown closes the program first
     EXPECT_EQ(linesOf(test::ReadWholeFile(run.log)),
               (std::vector<std::string>{stampOf(at) + " monitor-off", stampOf(at) + " shutdown flags=13"}));
 }
 
 TEST(Calendar, AnAdvancedListWhoseLastMomentHasFiredStopsAndTheProgramExits) {
-    const SYSTEMTIME at = localIn(8);
+    const SYSTEMTIME at = localIn(kLeadSeconds);
     test::RunOptions options = test::RunOptions::WithIni("[Settings]\r\nCheckBox=00000001011000000000000\r\n");
     options.files = {{"mta.txt", entryLine(codeOf(at, 9))}};
     ProgramRun run("advanced-last-moment", "CM 4", options);
     ASSERT_NE(run.MainWindow(), nullptr);
-    ASSERT_TRUE(run.process.exited(30000));  // "Shutdown Velmora after task"
+    ASSERT_TRUE(run.process.exited((kLeadSeconds + 30) * 1000));  // "Shutdown Velmora after task"
     EXPECT_EQ(linesOf(test::ReadWholeFile(run.log)), std::vector<std::string>{stampOf(at) + " monitor-off"});
 }
 
