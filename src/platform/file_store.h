@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vlm {
 
@@ -43,6 +44,9 @@ public:
     virtual std::optional<FileAttributes> Attributes(const std::string& path) = 0;
     virtual FileStatus SetAttributes(const std::string& path, FileAttributes attributes) = 0;
     virtual FileStatus Delete(const std::string& path) = 0;
+    // The names of the files (not folders) directly in the folder whose names end in the
+    // suffix, compared without regard to case; empty when the folder does not exist.
+    virtual std::vector<std::string> FileNames(const std::string& folder, std::string_view suffix) = 0;
 };
 
 }  // namespace vlm

@@ -76,8 +76,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     vlm::ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, vlm::AppDir(), ansi};
     vlm::WinSound sound;
     vlm::AppCompanions companions(
-        {config, prompter, system, lists, settings, protection, [&](HWND hwnd) { prompter.SetOwner(hwnd); }}, sound,
-        clock);
+        {config, prompter, system, clock, lists, settings, protection, [&](HWND hwnd) { prompter.SetOwner(hwnd); }},
+        sound);
 
     vlm::MainWindow main({config, system, clock, flags, settings, prompter, companions.companions(), lists,
                           [&](HWND hwnd) { prompter.SetOwner(hwnd); }});

@@ -27,4 +27,7 @@ struct ListFakes {
     ListServices lists{files, prompter, config, helpers, dialogs, perEntry, "C:\\App\\", ansi};
 };
 
+// The same, by the name the calendar's tests use.
+using FakeListServices = ListFakes;
+
 }  // namespace vlm

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/editors/monitor_settings.h"
+#include "platform/fakes/fake_file_helpers.h"
 #include "platform/fakes/fake_system.h"
+#include "platform/fakes/latin1_code_page.h"
 #include "platform/fakes/memory_config_file.h"
+#include "platform/fakes/scripted_file_dialogs.h"
 #include "core/config/config_store.h"
 #include "core/desktop/window_geometry.h"
 #include "test_support.h"
@@ -67,7 +70,8 @@ public:
     void OpenSetPassword() override {}
     void OpenListEditor(ExecutorList) override { log.push_back("list editor"); }
     void OpenReminderSetup() override {}
-    bool LockPasswordSet() override { return true; }
+    bool lockPassword = true;
+    bool LockPasswordSet() override { return lockPassword; }
     ExecutorListContent LoadList(ExecutorList) override {
         ExecutorListContent out{static_cast<int>(closeList.size()), {}};
         for (auto& [t, on] : closeList)
@@ -90,11 +94,19 @@ struct World {
     std::unique_ptr<Executor> executor;
     std::unique_ptr<Scheduler> scheduler;
     std::unique_ptr<MainModel> model;
+    // The list files beside the program: C:\App\mta.txt and the rest.
+    MemoryFileStore files;
+    FakeFileHelpers helpers;
+    ScriptedFileDialogs dialogs;
+    PerEntryState perEntry;
+    Latin1CodePage ansi;
+    ListServices lists{files, prompter, config, helpers, dialogs, perEntry, "C:\\App\\", ansi};
     World() {
         executor = std::make_unique<Executor>(system, window, window, prompter, flags, settings);
         scheduler = std::make_unique<Scheduler>(window, *executor, clock, flags, settings);
         model = std::make_unique<MainModel>(*scheduler, *executor, window, prompter, config, system, clock, flags,
                                             settings);
+        model->SetListServices(lists);
         window.model = model.get();
     }
     void tick(int seconds) {
@@ -294,6 +306,34 @@ TEST(MainModel, StartRefusalsInOrder) {
         {"advanced without entries",
          [](World& w) { w.model->SelectScheduleKind(K::MultiRunningAdvanced); },
          "You don't add any task! Do you want to add now?",
+         PromptAnswer::Yes,
+         {"editor Multi-Running(advanced)"}},
+        {"advanced without a checked entry",
+         [](World& w) {
+             w.model->SelectScheduleKind(K::MultiRunningAdvanced);
+             w.files.Put("C:\\App\\mta.txt",
+                         "000000Yearly Monthly Daily Hourly Minutely Per sec.     Close monitor     "
+                         "task code:----000000000009\r\n");
+         },
+         "You added the task, but you didn't select it! Do you want to select the task now?",
+         PromptAnswer::No,
+         {}},
+        {"advanced whose entries are all past",
+         [](World& w) {
+             w.model->SelectScheduleKind(K::MultiRunningAdvanced);
+             w.files.Put("C:\\App\\mta.txt", "100000a     task code:2026123124606009\r\n");
+         },
+         "Warning: All the schedule time is before the current time! Tasks can't be performed!",
+         PromptAnswer::Ok,
+         {}},
+        {"advanced lock entry without a lock password",
+         [](World& w) {
+             w.model->SelectScheduleKind(K::MultiRunningAdvanced);
+             w.window.lockPassword = false;
+             w.files.Put("C:\\App\\mta.txt",
+                         "100000a     task code:----000000000009\r\n100000b     task code:----000000000004\r\n");
+         },
+         "You didn't set the password, so you can not lock the system! Do you want to set passsword now?",
          PromptAnswer::No,
          {}},
     };
@@ -311,6 +351,25 @@ TEST(MainModel, StartRefusalsInOrder) {
         EXPECT_FALSE(w.model->Running()) << c.name;
         EXPECT_FALSE(w.flags.ModalDialogOpen) << c.name;
     }
+}
+
+TEST(MainModel, AdvancedStartRunsTheCheckedEntriesUntilTheyHavePassed) {
+    World w;  // 2026-12-31 23:59:59
+    w.model->SelectScheduleKind(K::MultiRunningAdvanced);
+    w.model->TaskBoxChanged(T::Shutdown, true);  // the boxes play no part
+    w.files.Put("C:\\App\\mta.txt",
+                "100000a     task code:2027010101010109\r\n000000b     task code:----000000000000\r\n");
+    ASSERT_TRUE(w.model->Start());
+    EXPECT_TRUE(w.prompter.asked.empty());
+    EXPECT_EQ(w.scheduler->RunningTimer(), EvaluationTimer::TmrTask3);
+    EXPECT_EQ(w.scheduler->advanced, (std::vector<AdvancedRunEntry>{{"2027010101010109", 0}}));
+    EXPECT_EQ(w.window.status[2], "Time left:Unknow");
+    EXPECT_EQ(w.window.status[3], "Seconds left:Unknow");
+    EXPECT_EQ(w.window.states, ControlStatesFor(true, K::MultiRunningAdvanced));
+    w.tick(1);  // 2027-01-01 00:00:00: the monitor goes off and, every entry past, the run stops
+    EXPECT_EQ(w.system.actions, std::vector<std::string>{action::MonitorOff()});
+    EXPECT_FALSE(w.model->Running());
+    EXPECT_EQ(w.window.states, ControlStatesFor(false, K::MultiRunningAdvanced));
 }
 
 TEST(MainModel, RunningStateAndCancelUndoIt) {

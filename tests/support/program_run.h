@@ -12,7 +12,9 @@
 namespace vlm::test {
 
 struct RunOptions {
-    std::string ini;     // the content of vlm.ini before the start; none when empty
+    std::string ini;  // the content of vlm.ini before the start; none when empty
+    // Further files beside vlm.exe before the start: name and content.
+    std::vector<std::pair<std::string, std::string>> files;
     bool dryRun = true;  // VLM_DRY_RUN names dry.log in the folder
     std::string exe = "vlm.exe";
 
@@ -56,6 +58,7 @@ private:
     static std::string prepare(const std::string& name, const RunOptions& options) {
         std::string folder = NewScratchFolder(name);
         if (!options.ini.empty()) WriteWholeFile(folder + "vlm.ini", options.ini);
+        for (const auto& [file, content] : options.files) WriteWholeFile(folder + file, content);
         return folder;
     }
 };

@@ -62,9 +62,7 @@ std::string quotedExcerpt(std::string_view line) {
 
 // One message for all the unreadable lines of one source.
 void reportUnreadable(const std::string& source, const UnreadableLines& unreadable) {
-    if (unreadable.count == 0) return;
-    const Text text = unreadable.count == 1 ? Text::ListLinesUnreadableOne : Text::ListLinesUnreadable;
-    ReportError(FormatText(LoadText(text), {source, std::to_string(unreadable.count), quotedExcerpt(unreadable.first)}));
+    ReportUnreadableLines(source, unreadable, Text::ListLinesUnreadableOne, Text::ListLinesUnreadable);
 }
 
 void reportFileError(const std::string& path, const FileStatus& status) {
@@ -72,6 +70,13 @@ void reportFileError(const std::string& path, const FileStatus& status) {
 }
 
 }  // namespace
+
+void ReportUnreadableLines(const std::string& source, const UnreadableLines& unreadable, Text one, Text several) {
+    if (unreadable.count == 0) return;
+    const Text text = unreadable.count == 1 ? one : several;
+    ReportError(
+        FormatText(LoadText(text), {source, std::to_string(unreadable.count), quotedExcerpt(unreadable.first)}));
+}
 
 std::vector<std::string> ItemList::CheckedTexts() const {
     std::vector<std::string> texts;
@@ -116,17 +121,25 @@ UnreadableLines ParseListFile(std::string_view content, ItemList& list) {
     return unreadable;
 }
 
-void ReadListFile(ListServices& s, ItemList& list, const std::string& path, bool relativeToAppDir) {
-    std::string full = relativeToAppDir ? s.appDir + path : path;
-    if (!s.files.Exists(full)) return;
+std::optional<std::string> ReadTextFile(ListServices& s, const std::string& path) {
+    if (!s.files.Exists(path)) return std::nullopt;
     std::string content;
-    FileStatus status = s.files.Read(full, content);
-    if (!status) return reportFileError(full, status);
+    FileStatus status = s.files.Read(path, content);
+    if (!status) {
+        reportFileError(path, status);
+        return std::nullopt;
+    }
     if (!IsValidUtf8(content)) content = s.ansi.ToUtf8(content);
-    reportUnreadable("\"" + full + "\"", ParseListFile(content, list));
+    return content;
 }
 
-void SaveListFile(ListServices& s, const ItemList& list, const std::string& fileName) {
+void ReadListFile(ListServices& s, ItemList& list, const std::string& path, bool relativeToAppDir) {
+    std::string full = relativeToAppDir ? s.appDir + path : path;
+    if (std::optional<std::string> content = ReadTextFile(s, full))
+        reportUnreadable("\"" + full + "\"", ParseListFile(*content, list));
+}
+
+void SaveTextFile(ListServices& s, const std::string& fileName, const std::string& content) {
     std::string full = s.appDir + fileName;
     FileAttributes noted = kAttrNormal;
     if (auto attributes = s.files.Attributes(full)) {
@@ -134,8 +147,12 @@ void SaveListFile(ListServices& s, const ItemList& list, const std::string& file
         if ((noted & kAttrReadOnly) && !s.prompter.AskYesNo(LoadText(Text::AskSaveReadOnlyList) + full)) return;
         reportFileError(full, s.files.SetAttributes(full, kAttrNormal));
     }
-    reportFileError(full, s.files.Write(full, FormatListFile(list)));
+    reportFileError(full, s.files.Write(full, content));
     if (s.files.Exists(full)) reportFileError(full, s.files.SetAttributes(full, noted));
+}
+
+void SaveListFile(ListServices& s, const ItemList& list, const std::string& fileName) {
+    SaveTextFile(s, fileName, FormatListFile(list));
 }
 
 void ExportList(ListServices& s, const ItemList& list, WindowHandle owner, bool resolveShortcuts) {
@@ -143,8 +160,14 @@ void ExportList(ListServices& s, const ItemList& list, WindowHandle owner, bool 
         s.prompter.Inform(LoadText(Text::NothingToExport));
         return;
     }
-    FileDialogResult chosen = ShowFileDialog(s.dialogs, owner, FileDialogMode::Save, LoadText(Text::AllFilesFilter), resolveShortcuts);
-    if (!chosen.ok) return;
+    ExportTextFile(s, FormatListFile(list), owner, resolveShortcuts);
+}
+
+std::optional<std::string> ExportTextFile(ListServices& s, const std::string& content, WindowHandle owner,
+                                          bool resolveShortcuts) {
+    FileDialogResult chosen =
+        ShowFileDialog(s.dialogs, owner, FileDialogMode::Save, LoadText(Text::AllFilesFilter), resolveShortcuts);
+    if (!chosen.ok) return std::nullopt;
     const std::string& path = chosen.paths.front();
     // The save dialog has already asked before overwriting. The old file is not deleted
     // first: the write replaces it only with a complete new file, which starts with normal
@@ -152,13 +175,15 @@ void ExportList(ListServices& s, const ItemList& list, WindowHandle owner, bool 
     const std::optional<FileAttributes> old = s.files.Attributes(path);
     FileStatus status = FileStatus::Ok();
     if (old && *old != kAttrNormal) status = s.files.SetAttributes(path, kAttrNormal);
-    if (status) status = s.files.Write(path, FormatListFile(list));
+    if (status) status = s.files.Write(path, content);
     if (!status && old) s.files.SetAttributes(path, *old);
     reportFileError(path, status);
+    return path;
 }
 
 void ImportList(ListServices& s, ItemList& list, WindowHandle owner, bool resolveShortcuts) {
-    FileDialogResult chosen = ShowFileDialog(s.dialogs, owner, FileDialogMode::Open, LoadText(Text::AllFilesFilter), resolveShortcuts);
+    FileDialogResult chosen =
+        ShowFileDialog(s.dialogs, owner, FileDialogMode::Open, LoadText(Text::AllFilesFilter), resolveShortcuts);
     if (chosen.ok) ReadListFile(s, list, chosen.paths.front(), false);
 }
 

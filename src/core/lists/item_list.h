@@ -4,6 +4,7 @@
 // instead and then travel in PerEntryData.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/file_helpers.h"
 #include "platform/file_store.h"
 #include "platform/prompter.h"
+#include "core/config/text_table.h"
 #include "core/lists/per_entry.h"
 
 namespace vlm {
@@ -55,6 +57,9 @@ struct UnreadableLines {
 // after trimming are skipped; a check character other than 0 or 1 leaves the item
 // unchecked and is counted in the result, for the caller to report once.
 UnreadableLines ParseListFile(std::string_view content, ItemList& list);
+// One message for the unreadable lines of one source (nothing when there are none): the
+// text for one line or for several, filled with the source, the count and the first line.
+void ReportUnreadableLines(const std::string& source, const UnreadableLines& unreadable, Text one, Text several);
 
 // What the list operations work with; the owner of the lists puts it together once.
 struct ListServices {
@@ -68,6 +73,13 @@ struct ListServices {
     AnsiCodePage& ansi;  // list files that are not UTF-8 are read in it
 };
 
+// The content of a text file as UTF-8 (a file that is not UTF-8 is read in the ANSI code
+// page); nullopt when it does not exist or cannot be read (that is reported).
+std::optional<std::string> ReadTextFile(ListServices& s, const std::string& path);
+// Rewrites appDir + fileName with the content; a read-only file only after the user agrees
+// (text 113), and it stays read-only.
+void SaveTextFile(ListServices& s, const std::string& fileName, const std::string& content);
+
 // Appends the items of a list file; a missing file adds nothing. A relative path is a bare
 // file name in appDir. A file that is not UTF-8 is read in the ANSI code page. Lines with
 // an unreadable check mark are reported in one message for the file.
@@ -77,6 +89,11 @@ void ReadListFile(ListServices& s, ItemList& list, const std::string& path, bool
 void SaveListFile(ListServices& s, const ItemList& list, const std::string& fileName);
 // Asks for a target file and writes the list to it.
 void ExportList(ListServices& s, const ItemList& list, WindowHandle owner, bool resolveShortcuts);
+// Asks for a target file (filter text 115) and writes the content to it; the path chosen,
+// or nullopt when the dialog was cancelled. A failed write is reported and leaves an old
+// file of that name whole.
+std::optional<std::string> ExportTextFile(ListServices& s, const std::string& content, WindowHandle owner,
+                                          bool resolveShortcuts);
 // Asks for a list file and appends its items.
 void ImportList(ListServices& s, ItemList& list, WindowHandle owner, bool resolveShortcuts);
 

@@ -7,10 +7,10 @@
 namespace vlm {
 
 namespace {
-const Text kCodes[kTaskKindCount] = {Text::CodeShutdown,    Text::CodeRestart,      Text::CodeLogoff,
-                                     Text::CodeStandby,     Text::CodeLock,         Text::CodeCloseProgram,
-                                     Text::CodeDisconnect,  Text::CodeHibernate,    Text::CodeOpenFile,
-                                     Text::CodeCloseMonitor, Text::CodeReminder,    Text::CodeTimeSync};
+const Text kCodes[kTaskKindCount] = {Text::CodeShutdown,     Text::CodeRestart,   Text::CodeLogoff,
+                                     Text::CodeStandby,      Text::CodeLock,      Text::CodeCloseProgram,
+                                     Text::CodeDisconnect,   Text::CodeHibernate, Text::CodeOpenFile,
+                                     Text::CodeCloseMonitor, Text::CodeReminder,  Text::CodeTimeSync};
 }  // namespace
 
 bool IsPowerKind(TaskKind kind) {
@@ -96,7 +96,7 @@ std::vector<TaskKind> PerformingOrder(const TaskSelection& selection) {
 }
 
 void RunCounters::ResetToSpan() {
-    ElapsedDays = ElapsedHours = ElapsedMinutes = ElapsedSeconds = ElapsedTotal = 0;
+    ResetElapsed();
     LeftHours = SpanHours;
     LeftMinutes = SpanMinutes;
     LeftSeconds = SpanSeconds;
@@ -104,17 +104,7 @@ void RunCounters::ResetToSpan() {
 }
 
 void RunCounters::CountOneSecond() {
-    if (++ElapsedSeconds == 60) {
-        ElapsedSeconds = 0;
-        if (++ElapsedMinutes == 60) {
-            ElapsedMinutes = 0;
-            if (++ElapsedHours == 24) {
-                ElapsedHours = 0;
-                ++ElapsedDays;
-            }
-        }
-    }
-    ++ElapsedTotal;
+    CountElapsedSecond();
     if (--LeftSeconds == -1) {
         LeftSeconds = 59;
         if (--LeftMinutes == -1) {
@@ -126,6 +116,20 @@ void RunCounters::CountOneSecond() {
         }
     }
     --LeftTotal;
+}
+
+void RunCounters::CountElapsedSecond() {
+    if (++ElapsedSeconds == 60) {
+        ElapsedSeconds = 0;
+        if (++ElapsedMinutes == 60) {
+            ElapsedMinutes = 0;
+            if (++ElapsedHours == 24) {
+                ElapsedHours = 0;
+                ++ElapsedDays;
+            }
+        }
+    }
+    ++ElapsedTotal;
 }
 
 }  // namespace vlm

@@ -61,6 +61,9 @@ public:
     // it cleared (each was ticked before).
     std::vector<TaskKind> Tick(TaskKind kind);
     void Untick(TaskKind kind) { flags_[static_cast<int>(kind)] = false; }
+    // Sets one flag as it is, without the combination rule (the kinds an advanced schedule
+    // matched in one second may be any mix).
+    void Assign(TaskKind kind, bool on) { flags_[static_cast<int>(kind)] = on; }
     // Sets one box as a click would: ticking applies the rule, unticking clears only it.
     std::vector<TaskKind> Set(TaskKind kind, bool on);
     void Clear() { flags_.fill(false); }
@@ -89,6 +92,9 @@ struct RunCounters {
     void ResetToSpan();
     // One second counted: elapsed up (carry 60/60/24), left down (borrow 60/60/24).
     void CountOneSecond();
+    // Only the elapsed half of it (the multi-running schedules have no time left).
+    void CountElapsedSecond();
+    void ResetElapsed() { ElapsedDays = ElapsedHours = ElapsedMinutes = ElapsedSeconds = ElapsedTotal = 0; }
     friend bool operator==(const RunCounters&, const RunCounters&) = default;
 };
 
@@ -107,6 +113,8 @@ struct RepeatState {
 
 // 0 daily, 1-7 Monday-Sunday, 8-31 hours, 32 hourly, 33-92 minutes, 93 minutely.
 using GeneralGrid = std::array<bool, 94>;
+inline constexpr int kGridDaily = 0, kGridHourly = 32, kGridMinutely = 93;
+inline constexpr int kGridFirstHour = 8, kGridFirstMinute = 33;
 
 // Answers of the pre-task reminder.
 enum ReminderAnswerValue { kReminderOk = 0, kReminderCancel = 1, kReminderRestart = 2 };

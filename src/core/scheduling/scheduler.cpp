@@ -1,5 +1,6 @@
 #include "core/scheduling/scheduler.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/errors.h"
@@ -52,9 +53,27 @@ void Scheduler::BeginRun(const MonitorParams& params, const RunCounters& monitor
         if (kind != ScheduleKind::RunningOnce)
             counters.LeftTotal = counters.LeftHours * 3600 + counters.LeftMinutes * 60 + counters.LeftSeconds;
     }
+    if (timer == EvaluationTimer::TmrTask3) {
+        // Decoded once: every second compares each entry with the clock.
+        decoded_.clear();
+        decoded_.reserve(advanced.size());
+        latest_.reset();
+        bool everyYear = false;
+        for (const AdvancedRunEntry& e : advanced) {
+            decoded_.push_back(DecodeTaskCode(e.code));
+            const std::optional<std::int64_t> latest = LatestMoment(decoded_.back());
+            if (!latest)
+                everyYear = true;
+            else if (!latest_ || *latest > *latest_)
+                latest_ = latest;
+        }
+        if (everyYear || advanced.empty()) latest_.reset();
+    }
     running_ = timer;
     ++runId_;
-    pacer_.Start(LinearMilliseconds(clock_.Local()), clock_.TickCount64());
+    const LocalTime now = clock_.Local();
+    lastEvaluated_ = LinearSeconds(now);  // the current second counts as seen
+    pacer_.Start(LinearMilliseconds(now), clock_.TickCount64());
 }
 
 void Scheduler::EndRun() {
@@ -64,6 +83,9 @@ void Scheduler::EndRun() {
     counters = RunCounters{};
     monitor = MonitorParams{};
     grid = GeneralGrid{};
+    advanced.clear();
+    decoded_.clear();
+    latest_.reset();
 }
 
 void Scheduler::Suspend(bool suspended) {
@@ -89,17 +111,140 @@ void Scheduler::OnTimer() {
     for (std::int64_t second : due) {
         // A Cancel or a restart inside a tick ends the seconds of that run.
         if (!running_ || run != runId_) break;
-        RunStep([&] { evaluateSecond(FromLinearSeconds(second)); });
+        RunStep([&] { evaluateSecond(second); });
     }
     inTick_ = false;
 }
 
-void Scheduler::evaluateSecond(const LocalTime& second) {
+void Scheduler::evaluateSecond(std::int64_t second) {
+    const LocalTime now = FromLinearSeconds(second);
     switch (*running_) {
-        case EvaluationTimer::TmrTask: TickTaskTimer(second); break;
-        case EvaluationTimer::TmrTask2:
-        case EvaluationTimer::TmrTask3: break;  // evaluated by the multi-running schedules
+        case EvaluationTimer::TmrTask: TickTaskTimer(now); break;
+        case EvaluationTimer::TmrTask2: tickGeneral(now, replayed(second)); break;
+        case EvaluationTimer::TmrTask3: tickAdvanced(now, replayed(second)); break;
     }
+}
+
+bool Scheduler::replayed(std::int64_t second) {
+    if (second > lastEvaluated_ || lastEvaluated_ - second > kReplayGuardSeconds) {
+        lastEvaluated_ = second;
+        return false;
+    }
+    return true;
+}
+
+int Scheduler::askPreTaskReminder() {
+    flags_.ReminderAnswer = 0;  // a timed request, not an "At once" one
+    flags_.ModalDialogOpen = true;
+    int answer = kReminderOk;
+    RunStep([&] { answer = host_.ShowPreTaskReminder(); });
+    flags_.ModalDialogOpen = false;
+    flags_.ReminderAnswer = answer;
+    return answer;
+}
+
+void Scheduler::tickGeneral(const LocalTime& now, bool replay) {
+    RunStep([&] { host_.PerSecondTrayUpdate(); });
+    // Counted on every second, also on one that fires: the firing second shows the count of
+    // the one before, the next second shows 1 again.
+    counters.CountElapsedSecond();
+    RunStep([&] { host_.WriteRunningStatus(); });
+    if (replay || !GridMatches(grid, now)) return;
+    counters.ResetElapsed();
+    ErrorCollector errors;
+    TaskSequenceScope sequence(flags_);
+    if (settings_.Flag(SettingsFlag::RemindBeforeTask)) {
+        const int answer = askPreTaskReminder();
+        if (answer == kReminderCancel) host_.PressCancel();
+        if (answer != kReminderOk) return;  // Restart tasks: this minute is skipped
+    }
+    performSelection();
+}
+
+bool Scheduler::advancedPast(const LocalTime& now) const { return latest_ && *latest_ <= LinearSeconds(now); }
+
+void Scheduler::tickAdvanced(const LocalTime& now, bool replay) {
+    RunStep([&] { host_.PerSecondTrayUpdate(); });
+    const bool past = advancedPast(now);
+    std::vector<TaskKind> matched;  // each kind once, in the order first matched
+    std::vector<size_t> bearing;    // the settings-bearing entries, in list order
+    for (size_t i = 0; !replay && i < decoded_.size(); ++i) {
+        const DecodedCode& code = decoded_[i];
+        // An entry whose task number names no kind has nothing to perform.
+        if (code.task < 0 || code.task >= kTaskKindCount || !CodeMatches(code, now)) continue;
+        counters.ResetElapsed();
+        if (IsSettingsBearing(code.task)) bearing.push_back(i);
+        const auto k = static_cast<TaskKind>(code.task);
+        if (std::find(matched.begin(), matched.end(), k) == matched.end()) matched.push_back(k);
+    }
+    if (matched.empty()) {
+        if (past) {
+            host_.PressCancel();
+            return;
+        }
+        counters.CountElapsedSecond();
+        RunStep([&] { host_.WriteRunningStatus(); });
+        return;
+    }
+    fireAdvanced(matched, bearing, past);
+}
+
+void Scheduler::fireAdvanced(const std::vector<TaskKind>& matched, const std::vector<size_t>& bearing, bool past) {
+    using T = TaskKind;
+    ErrorCollector errors;
+    TaskSequenceScope sequence(flags_);
+    // The pre-task reminder lists exactly the kinds of this second.
+    const TaskSelection saved = selection;
+    selection.Clear();
+    for (T k : matched) selection.Assign(k, true);
+    auto has = [&](T k) { return std::find(matched.begin(), matched.end(), k) != matched.end(); };
+    if (settings_.Flag(SettingsFlag::RemindBeforeTask)) {
+        const int answer = askPreTaskReminder();
+        if (answer != kReminderOk) {
+            selection = saved;
+            if (answer == kReminderCancel) host_.PressCancel();
+            return;  // Restart tasks: this second is skipped
+        }
+    }
+    flags_.ActionReturned = true;
+    auto perform = [&](T k) { RunStep([&] { performer_.PerformTask(k); }); };
+    // Each settings-bearing entry once, with its own settings.
+    for (size_t i : bearing) {
+        if (!flags_.ActionReturned) break;
+        performEntry(i);
+    }
+    // The others once each, whatever number of entries named them.
+    for (T k : {T::Disconnect, T::CloseMonitor, T::TimeSync})
+        if (flags_.ActionReturned && has(k)) perform(k);
+    for (T k : {T::Shutdown, T::Restart, T::Logoff, T::Standby, T::Hibernate}) {
+        if (!has(k)) continue;
+        // A power kind may end the program, which saves the selection: the user's own.
+        selection = saved;
+        if (flags_.ActionReturned) perform(k);
+        break;
+    }
+    selection = saved;
+    if (flags_.ActionReturned && past) {
+        host_.PressCancel();
+        if (settings_.Flag(SettingsFlag::ExitAfterTask)) host_.CloseMainWindow();
+    }
+}
+
+void Scheduler::performEntry(size_t entry) {
+    const auto task = static_cast<TaskKind>(decoded_[entry].task);
+    if (!entrySettings_) {
+        RunStep([&] { performer_.PerformTask(task); });
+        return;
+    }
+    // Active exactly for the perform call, also when it fails.
+    struct Active {
+        EntrySettings& settings;
+        ~Active() {
+            RunStep([&] { settings.End(); });
+        }
+    } active{*entrySettings_};
+    RunStep([&] { entrySettings_->Begin(EntrySettingsName(advanced[entry])); });
+    RunStep([&] { performer_.PerformTask(task); });
 }
 
 void Scheduler::TickTaskTimer(const LocalTime& now) {
@@ -174,12 +319,7 @@ void Scheduler::fire() {
     ErrorCollector errors;
     TaskSequenceScope sequence(flags_);
     if (settings_.Flag(SettingsFlag::RemindBeforeTask)) {
-        flags_.ReminderAnswer = 0;  // a timed request, not an "At once" one
-        flags_.ModalDialogOpen = true;
-        int answer = kReminderOk;
-        RunStep([&] { answer = host_.ShowPreTaskReminder(); });
-        flags_.ModalDialogOpen = false;
-        flags_.ReminderAnswer = answer;
+        const int answer = askPreTaskReminder();
         if (answer == kReminderCancel) {
             repeat.Phase = 0;
             host_.PressCancel();

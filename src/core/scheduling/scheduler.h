@@ -10,9 +10,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base/civil_time.h"
 #include "platform/clock.h"
+#include "core/scheduling/calendar.h"
 #include "core/scheduling/model.h"
 #include "core/scheduling/second_pacer.h"
 #include "core/config/app_settings.h"
@@ -62,8 +65,24 @@ public:
     virtual bool ResetHolds() = 0;
 };
 
+// The settings of one advanced entry while its task kind is performed: Begin loads them
+// into PerEntryData and marks them active, so that the forms of the kind read them instead
+// of their own lists; End marks them inactive again.
+class EntrySettings {
+public:
+    virtual ~EntrySettings() = default;
+    // name: the entry's task code, a hyphen and its settings number as five digits.
+    virtual void Begin(const std::string& name) = 0;
+    virtual void End() = 0;
+};
+
 class Scheduler {
 public:
+    // Seconds that a clock set back brings again (a time synchronization, the end of
+    // daylight saving time) fire nothing a second time, as long as the clock went back by
+    // no more than this; a clock set back further starts afresh.
+    static constexpr std::int64_t kReplayGuardSeconds = 3600;
+
     Scheduler(ScheduleHost& host, TaskPerformer& performer, Clock& clock, ProgramFlags& flags,
               const AppSettings& settings);
 
@@ -77,9 +96,12 @@ public:
     RunCounters counters;
     MonitorParams monitor;
     GeneralGrid grid{};
+    // MultiRunningAdvanced: the checked entries, in list order.
+    std::vector<AdvancedRunEntry> advanced;
 
     void SetIdleProbe(IdleProbe* probe) { idleProbe_ = probe; }
     void SetMonitorCondition(MonitorCondition* condition) { monitorCondition_ = condition; }
+    void SetEntrySettings(EntrySettings* settings) { entrySettings_ = settings; }
 
     // Start, after its checks: fills the run data of the chosen kind and switches its
     // evaluation timer on. For the monitors, MonitorParams and the span come from their
@@ -106,7 +128,16 @@ public:
     void TickTaskTimer(const LocalTime& second);
 
 private:
-    void evaluateSecond(const LocalTime& second);
+    void evaluateSecond(std::int64_t second);
+    bool replayed(std::int64_t second);
+    // TmrTask2 and TmrTask3: one second of the weekday grid and of the advanced list.
+    void tickGeneral(const LocalTime& now, bool replay);
+    void tickAdvanced(const LocalTime& now, bool replay);
+    void fireAdvanced(const std::vector<TaskKind>& matched, const std::vector<size_t>& bearing, bool past);
+    void performEntry(size_t entry);
+    bool advancedPast(const LocalTime& now) const;
+    // The pre-task reminder of a timed firing, with ModalDialogOpen set around it.
+    int askPreTaskReminder();
     std::int64_t runningOnceTarget(const LocalTime& now) const;
     void recomputeRunningOnce(const LocalTime& now);
     bool resetHolds();
@@ -120,11 +151,17 @@ private:
     const AppSettings& settings_;
     IdleProbe* idleProbe_ = nullptr;
     MonitorCondition* monitorCondition_ = nullptr;
+    EntrySettings* entrySettings_ = nullptr;
 
     std::optional<EvaluationTimer> running_;
     std::int64_t onceTarget_ = 0;              // RunningOnce: the moment aimed at, linear local seconds
     std::optional<std::int64_t> firedTarget_;  // RunningOnce: the moment performed last
     SecondPacer pacer_;
+    std::int64_t lastEvaluated_ = 0;  // the latest second evaluated (linear local seconds)
+    // MultiRunningAdvanced: the entries' codes decoded, and the last moment any of them can
+    // match (none: some entry matches every year).
+    std::vector<DecodedCode> decoded_;
+    std::optional<std::int64_t> latest_;
     unsigned runId_ = 0;
     bool inTick_ = false;
     bool suspended_ = false;

@@ -201,6 +201,21 @@ void MainModel::TaskBoxChanged(TaskKind kind, bool checked) {
     for (TaskKind cleared : scheduler_.selection.Set(kind, checked)) view_.SetTaskBox(cleared, false);
 }
 
+void MainModel::SetListServices(ListServices& lists) {
+    lists_ = &lists;
+    entrySettings_ = std::make_unique<StoredEntrySettings>(lists);
+    scheduler_.SetEntrySettings(entrySettings_.get());
+}
+
+bool MainModel::askToOpenEditor(Text question, ScheduleKind kind) {
+    if (prompter_.AskYesNo(LoadText(question))) {
+        flags_.ModalDialogOpen = true;
+        view_.OpenScheduleEditor(kind);
+        flags_.ModalDialogOpen = false;
+    }
+    return false;
+}
+
 bool MainModel::startGeneral() {
     GeneralGrid grid = LoadGeneralGrid(config_);
     auto any = [&](int from, int to) {
@@ -212,15 +227,28 @@ bool MainModel::startGeneral() {
                                          : !any(8, 32)  ? Text::AskSelectHour
                                          : !any(33, 93) ? std::optional(Text::AskSelectMinute)
                                                         : std::nullopt;
-    if (question) {
-        if (prompter_.AskYesNo(LoadText(*question))) {
-            flags_.ModalDialogOpen = true;
-            view_.OpenScheduleEditor(ScheduleKind::MultiRunningGeneral);
-            flags_.ModalDialogOpen = false;
-        }
+    if (question) return askToOpenEditor(*question, ScheduleKind::MultiRunningGeneral);
+    scheduler_.grid = grid;
+    return true;
+}
+
+bool MainModel::startAdvanced() {
+    constexpr ScheduleKind kind = ScheduleKind::MultiRunningAdvanced;
+    std::vector<AdvancedEntry> entries;
+    if (lists_) ReadAdvancedList(*lists_, AdvancedListPath(lists_->appDir), entries);
+    if (entries.empty()) return askToOpenEditor(Text::AskAddAdvancedTask, kind);
+    std::vector<AdvancedRunEntry> chosen = CheckedRunEntries(entries);
+    if (chosen.empty()) return askToOpenEditor(Text::AskSelectAdvancedTask, kind);
+    // One lock check stands for every Lock entry: each would ask the same.
+    const bool locks = std::any_of(chosen.begin(), chosen.end(), [](const AdvancedRunEntry& e) {
+        return DecodeTaskCode(e.code).task == static_cast<int>(TaskKind::Lock);
+    });
+    if (locks && !executor_.CheckKind(TaskKind::Lock)) return false;
+    if (AllEntriesPast(chosen, clock_.Local())) {
+        prompter_.Inform(LoadText(Text::AllEntriesPast));
         return false;
     }
-    scheduler_.grid = grid;
+    scheduler_.advanced = std::move(chosen);
     return true;
 }
 
@@ -247,16 +275,12 @@ bool MainModel::Start() {
     // load the lists is told afterwards and does not hold the run back.
     ErrorCollector errors;
     const ScheduleKind kind = scheduler_.kind;
+    // The advanced entries carry their own task kinds.
     if (kind == ScheduleKind::MultiRunningAdvanced) {
-        // The advanced task list has no entry yet.
-        if (prompter_.AskYesNo(LoadText(Text::AskAddAdvancedTask))) {
-            flags_.ModalDialogOpen = true;
-            view_.OpenScheduleEditor(kind);
-            flags_.ModalDialogOpen = false;
-        }
+        if (!startAdvanced()) return false;
+    } else if (!executor_.CheckSelection(scheduler_.selection)) {
         return false;
     }
-    if (!executor_.CheckSelection(scheduler_.selection)) return false;
 
     MonitorParams params;
     RunCounters span;
@@ -265,7 +289,7 @@ bool MainModel::Start() {
 
     view_.SetStatusTimer(false);
     scheduler_.BeginRun(params, span);
-    if (kind == ScheduleKind::MultiRunningGeneral) showLines(MultiRunningStartLines());
+    if (TimerFor(kind) != EvaluationTimer::TmrTask) showLines(MultiRunningStartLines());
     view_.ApplyControlStates(ControlStatesFor(true, kind));
     view_.SyncEvaluationTimers();
     return true;

@@ -22,6 +22,7 @@
 #include "core/scheduling/scheduler.h"
 #include "core/config/app_settings.h"
 #include "core/desktop/desktop_rules.h"
+#include "core/editors/advanced_list.h"
 #include "core/shell/command_line.h"
 
 namespace vlm {
@@ -76,6 +77,10 @@ class MainModel {
 public:
     MainModel(Scheduler& scheduler, Executor& executor, MainView& view, Prompter& prompter, ConfigFile& config,
               System& system, Clock& clock, ProgramFlags& flags, const AppSettings& settings);
+
+    // The list files: the advanced task list and its entries' settings come from there.
+    // Without them the advanced list counts as empty.
+    void SetListServices(ListServices& lists);
 
     // Startup: [Main] lists in order 0-10, then the task boxes in order 0-11.
     void LoadMain();
@@ -141,6 +146,9 @@ public:
 private:
     bool startMonitor(MonitorParams& params, RunCounters& span);
     bool startGeneral();
+    bool startAdvanced();
+    // A refused Start's question; Yes opens the kind's editor. Always false.
+    bool askToOpenEditor(Text question, ScheduleKind kind);
     void applyTaskFields(ScheduleKind kind, const std::vector<std::string>& fields);
     void applyGridCommand(const std::vector<std::string>& fields);
     void applyMonitorCommand(ScheduleKind kind, const std::vector<std::string>& fields);
@@ -158,7 +166,9 @@ private:
     ProgramFlags& flags_;
     const AppSettings& settings_;
     std::unique_ptr<IdleProbe> idleProbe_;  // exists while Idle is the selected kind
-    std::vector<std::string> cdDrives_;     // the captions, "E:"
+    ListServices* lists_ = nullptr;
+    std::unique_ptr<StoredEntrySettings> entrySettings_;
+    std::vector<std::string> cdDrives_;  // the captions, "E:"
     // The processor and network probes keep their previous readings for the whole run.
     CpuUsage cpu_;
     ClassGetNet net_;

@@ -29,12 +29,29 @@ public:
         operations.push_back({mode, source, target});
         if (!store) return true;
         auto it = store->files.find(source);
+        if (it == store->files.end() && mode == FileOperation::Delete) return deleteFolder(source);
         if (it == store->files.end()) return false;
         if (mode != FileOperation::Delete) store->files[target] = it->second;
         if (mode != FileOperation::Copy) store->files.erase(source);
         return true;
     }
     void MakeFolderPath(const std::string& path) override { foldersMade.push_back(path); }
+    // A folder goes with everything in it.
+    bool deleteFolder(const std::string& folder) {
+        const std::string prefix = folder + "\\";
+        bool any = false;
+        for (auto it = store->files.begin(); it != store->files.end();) {
+            if (it->first.size() > prefix.size() &&
+                MemoryFileStore::NoCaseLess{}(it->first.substr(0, prefix.size()), prefix) == false &&
+                MemoryFileStore::NoCaseLess{}(prefix, it->first.substr(0, prefix.size())) == false) {
+                it = store->files.erase(it);
+                any = true;
+            } else {
+                ++it;
+            }
+        }
+        return any;
+    }
     std::string ShortcutTarget(const std::string& path) override {
         auto it = shortcuts.find(path);
         return it == shortcuts.end() ? std::string() : it->second;

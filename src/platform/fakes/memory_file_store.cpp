@@ -60,4 +60,25 @@ FileStatus MemoryFileStore::Delete(const std::string& path) {
     return FileStatus::Ok();
 }
 
+std::vector<std::string> MemoryFileStore::FileNames(const std::string& folder, std::string_view suffix) {
+    auto lower = [](std::string_view v) {
+        std::string out(v);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    };
+    const std::string prefix = lower(folder) + "\\", end = lower(suffix);
+    std::vector<std::string> names;
+    for (const auto& [path, file] : files) {
+        const std::string p = lower(path);
+        if (p.size() <= prefix.size() || p.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string name = path.substr(prefix.size());
+        if (name.find('\\') != std::string::npos || p.size() < end.size() ||
+            p.compare(p.size() - end.size(), end.size(), end) != 0)
+            continue;
+        names.push_back(name);
+    }
+    return names;
+}
+
 }  // namespace vlm

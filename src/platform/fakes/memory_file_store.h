@@ -36,6 +36,7 @@ public:
     std::optional<FileAttributes> Attributes(const std::string& path) override;
     FileStatus SetAttributes(const std::string& path, FileAttributes attributes) override;
     FileStatus Delete(const std::string& path) override;
+    std::vector<std::string> FileNames(const std::string& folder, std::string_view suffix) override;
 };
 
 }  // namespace vlm

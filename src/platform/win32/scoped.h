@@ -67,6 +67,11 @@ struct FileTraits {
     static HANDLE invalid() { return INVALID_HANDLE_VALUE; }
     static void close(HANDLE h) { CloseHandle(h); }
 };
+struct FindTraits {
+    using Handle = HANDLE;
+    static HANDLE invalid() { return INVALID_HANDLE_VALUE; }
+    static void close(HANDLE h) { FindClose(h); }
+};
 struct SocketTraits {
     using Handle = SOCKET;
     static SOCKET invalid() { return INVALID_SOCKET; }
@@ -78,6 +83,8 @@ struct SocketTraits {
 using ScopedHandle = Scoped<scoped_detail::NullTraits<HANDLE, scoped_detail::closeHandle>>;
 // Files (none is INVALID_HANDLE_VALUE).
 using ScopedFile = Scoped<scoped_detail::FileTraits>;
+// A directory search of FindFirstFile (none is INVALID_HANDLE_VALUE).
+using ScopedFind = Scoped<scoped_detail::FindTraits>;
 using ScopedFont = Scoped<scoped_detail::NullTraits<HFONT, scoped_detail::deleteObject<HFONT>>>;
 using ScopedBrush = Scoped<scoped_detail::NullTraits<HBRUSH, scoped_detail::deleteObject<HBRUSH>>>;
 using ScopedBitmap = Scoped<scoped_detail::NullTraits<HBITMAP, scoped_detail::deleteObject<HBITMAP>>>;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/scoped.h"
 #include "platform/win32/win_error.h"
 
 namespace vlm {
@@ -142,6 +143,24 @@ FileStatus WinFileStore::SetAttributes(const std::string& path, FileAttributes a
 
 FileStatus WinFileStore::Delete(const std::string& path) {
     return DeleteFileA(path.c_str()) ? FileStatus::Ok() : lastError();
+}
+
+std::vector<std::string> WinFileStore::FileNames(const std::string& folder, std::string_view suffix) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    // Every name, filtered here: a pattern such as "*.txt" also matches through the short
+    // names, which would bring "a.txt1" along.
+    ScopedFind search(FindFirstFileA((folder + "\\*").c_str(), &found));
+    if (!search) return names;
+    do {
+        const std::string name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name.size() < suffix.size()) continue;
+        if (CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, name.c_str() + name.size() - suffix.size(),
+                           static_cast<int>(suffix.size()), suffix.data(),
+                           static_cast<int>(suffix.size())) == CSTR_EQUAL)
+            names.push_back(name);
+    } while (FindNextFileA(search.get(), &found));
+    return names;
 }
 
 }  // namespace vlm

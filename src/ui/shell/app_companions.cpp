@@ -1,6 +1,8 @@
 #include "ui/shell/app_companions.h"
 
 #include "core/config/text_table.h"
+#include "ui/editors/advanced_editor_dialog.h"
+#include "ui/editors/grid_editor_dialog.h"
 #include "ui/editors/monitor_dialog.h"
 #include "ui/lists/list_editor_dialog.h"
 #include "ui/settings/settings_dialog.h"
@@ -8,19 +10,46 @@
 namespace vlm {
 
 AppEditors::AppEditors(const EditorServices& services, PasswordWindows& passwords, FloatingWindow& floating,
-                       SoundPlayer& sound)
-    : services_(services), passwords_(passwords), floating_(floating), sound_(sound) {}
+                       SoundPlayer& sound, ReminderWindows& reminders)
+    : services_(services), passwords_(passwords), floating_(floating), sound_(sound), reminders_(reminders) {}
 
 void AppEditors::OpenScheduleEditor(HWND owner, ScheduleKind kind) {
-    if (kind < ScheduleKind::MonitorMemory) {
-        // The grid and advanced editors; the other kinds have none.
-        if (kind == ScheduleKind::MultiRunningGeneral || kind == ScheduleKind::MultiRunningAdvanced)
-            ReportMissingWindow(ScheduleName(kind));
-        return;
+    switch (kind) {
+        case ScheduleKind::MultiRunningGeneral: {
+            GridEditorDialog dialog(services_.config);
+            dialog.SetPromptOwner(services_.promptOwner);
+            dialog.ShowModal(owner);
+            return;
+        }
+        case ScheduleKind::MultiRunningAdvanced: {
+            AdvancedEditorDialog dialog(services_.lists, services_.clock, services_.settings,
+                                        [this](HWND editor, TaskKind task) { openEntrySettings(editor, task); });
+            dialog.SetPromptOwner(services_.promptOwner);
+            dialog.ShowModal(owner);
+            return;
+        }
+        case ScheduleKind::MonitorMemory:
+        case ScheduleKind::MonitorCpu:
+        case ScheduleKind::MonitorNetwork:
+        case ScheduleKind::MonitorProgram: {
+            MonitorDialog dialog(services_.config, services_.prompter, services_.system, kind);
+            dialog.SetPromptOwner(services_.promptOwner);
+            dialog.ShowModal(owner);
+            return;
+        }
+        default: return;  // the other kinds have no editor
     }
-    MonitorDialog dialog(services_.config, services_.prompter, services_.system, kind);
-    dialog.SetPromptOwner(services_.promptOwner);
-    dialog.ShowModal(owner);
+}
+
+void AppEditors::openEntrySettings(HWND owner, TaskKind kind) {
+    // PerEntryDataActive is set around this call: the windows work on the entry's settings.
+    switch (kind) {
+        case TaskKind::Lock: OpenListEditor(owner, ListKind::LockPictures); break;
+        case TaskKind::CloseProgram: OpenListEditor(owner, ListKind::ClosePrograms); break;
+        case TaskKind::OpenFile: OpenListEditor(owner, ListKind::OpenFiles); break;
+        case TaskKind::Reminder: reminders_.OpenSetup(owner); break;
+        default: break;
+    }
 }
 
 void AppEditors::OpenListEditor(HWND owner, ListKind list) {

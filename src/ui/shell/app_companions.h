@@ -7,8 +7,8 @@
 #include "core/config/app_settings.h"
 #include "core/lists/item_list.h"
 #include "core/sound/sounds.h"
-#include "platform/clock.h"
 #include "core/security/password_store.h"
+#include "platform/clock.h"
 #include "platform/config_file.h"
 #include "platform/data_protection.h"
 #include "platform/prompter.h"
@@ -33,6 +33,7 @@ struct EditorServices {
     ConfigFile& config;
     Prompter& prompter;
     System& system;
+    Clock& clock;
     ListServices& lists;
     AppSettings& settings;
     DataProtection& protection;
@@ -40,38 +41,43 @@ struct EditorServices {
     std::function<void(HWND)> promptOwner = {};
 };
 
-// The monitor dialogs, the list editors and the settings dialog; the grid and advanced
-// editors are still to come.
+// The schedule editors (the weekday grid, the advanced list, the monitor dialogs), the list
+// editors and the settings dialog.
 class AppEditors : public EditorWindows {
 public:
-    AppEditors(const EditorServices& services, PasswordWindows& passwords, FloatingWindow& floating,
-               SoundPlayer& sound);
+    // reminders: the reminder setup, which the advanced editor opens for a Reminder entry.
+    AppEditors(const EditorServices& services, PasswordWindows& passwords, FloatingWindow& floating, SoundPlayer& sound,
+               ReminderWindows& reminders);
 
     void OpenScheduleEditor(HWND owner, ScheduleKind kind) override;
     void OpenListEditor(HWND owner, ListKind list) override;
     void OpenSettings(HWND owner, SettingsHost& host) override;
 
 private:
+    // The settings window of a settings-bearing kind, for the advanced editor's entries.
+    void openEntrySettings(HWND owner, TaskKind kind);
+
     EditorServices services_;
     PasswordWindows& passwords_;
     FloatingWindow& floating_;
     SoundPlayer& sound_;
+    ReminderWindows& reminders_;
 };
 
 // Owns one of each companion and hands them out together.
 class AppCompanions {
 public:
-    AppCompanions(const EditorServices& services, Sound& sound, Clock& clock)
+    AppCompanions(const EditorServices& services, Sound& sound)
         : passwords_(passwordStore_, services.system, services.settings, services.prompter, services.promptOwner),
           lockScreen_({passwordStore_, registry_, desktop_, services.lists}),
-          audio_(sound, clock),
-          sounds_(audio_, clock, services.lists, services.settings),
+          audio_(sound, services.clock),
+          sounds_(audio_, services.clock, services.lists, services.settings),
           preTaskReminder_(audio_, services.settings),
           reminders_(services.config, services.lists.perEntry, services.prompter, services.lists.dialogs, audio_,
                      services.settings, services.promptOwner),
           timeSync_(services.config, services.system),
           sound_(sounds_),
-          editors_(services, passwords_, floating_, sound_) {}
+          editors_(services, passwords_, floating_, sound_, reminders_) {}
 
     Companions companions() {
         return {passwords_, preTaskReminder_, lockScreen_, reminders_, timeSync_, editors_, floating_, sound_};

@@ -91,6 +91,7 @@ MainWindow::MainWindow(const MainWindowDeps& deps)
     scheduler_ = std::make_unique<Scheduler>(*this, *executor_, deps.clock, deps.flags, deps.settings);
     model_ = std::make_unique<MainModel>(*scheduler_, *executor_, *this, deps.prompter, deps.config, deps.system,
                                          deps.clock, deps.flags, deps.settings);
+    model_->SetListServices(deps.lists);
 }
 
 MainWindow::~MainWindow() {
