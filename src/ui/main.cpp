@@ -61,10 +61,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     vlm::ProgramFlags flags;
     vlm::AppSettings settings = vlm::AppSettings::Defaults();
     vlm::RunStep([&] { settings = vlm::LoadAppSettings(config, protection); });
-    vlm::AppCompanions companions(config, prompter, system, [&](HWND hwnd) { prompter.SetOwner(hwnd); });
+    vlm::WinFileDialogs dialogs;
+    vlm::AppCompanions companions(config, prompter, system, clock, dialogs,
+                                  [&](HWND hwnd) { prompter.SetOwner(hwnd); });
     vlm::WinFileStore files;
     vlm::WinFileHelpers fileHelpers;
-    vlm::WinFileDialogs dialogs;
     vlm::PerEntryState perEntry;
     vlm::WinAnsiCodePage ansi;
     vlm::ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, vlm::AppDir(), ansi};

@@ -4,9 +4,12 @@
 
 #include <functional>
 
+#include "platform/clock.h"
 #include "platform/config_file.h"
+#include "platform/file_dialogs.h"
 #include "platform/prompter.h"
 #include "platform/system.h"
+#include "ui/floating/floating_window.h"
 #include "ui/shell/companions.h"
 #include "ui/shell/missing_windows.h"
 
@@ -33,8 +36,9 @@ private:
 // Owns one of each companion and hands them out together.
 class AppCompanions {
 public:
-    AppCompanions(ConfigFile& config, Prompter& prompter, System& system, std::function<void(HWND)> promptOwner = {})
-        : editors_(config, prompter, system, std::move(promptOwner)) {}
+    AppCompanions(ConfigFile& config, Prompter& prompter, System& system, Clock& clock, FileDialogs& dialogs,
+                  std::function<void(HWND)> promptOwner = {})
+        : editors_(config, prompter, system, std::move(promptOwner)), floating_(config, clock, dialogs) {}
 
     Companions companions() {
         return {passwords_, preTaskReminder_, lockScreen_, reminders_, timeSync_, editors_, floating_, sound_};
@@ -47,7 +51,7 @@ private:
     MissingReminderWindows reminders_;
     MissingTimeSync timeSync_;
     AppEditors editors_;
-    MissingFloatingWindow floating_;
+    FrmSx floating_;
     MissingSoundPlayer sound_;
 };
 

@@ -6,6 +6,10 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
+#include "core/floating/floating_rules.h"
 #include "core/lists/item_list.h"
 #include "core/scheduling/model.h"
 
@@ -79,12 +83,24 @@ public:
     virtual void OpenSettings(HWND owner) = 0;
 };
 
+// What the floating window asks of the main window.
+class FloatingHost {
+public:
+    virtual ~FloatingHost() = default;
+    // A double-click: the main window's show/hide toggle.
+    virtual void ToggleMainWindow() = 0;
+    // A right-click: the main window's popup menu at the pointer.
+    virtual void PopupMainMenu() = 0;
+    // While a task runs, the time-left status line; nothing otherwise.
+    virtual std::optional<std::string> RunningTimeLeft() = 0;
+};
+
 // frmSx, the floating window.
 class FloatingWindow {
 public:
     virtual ~FloatingWindow() = default;
     // Start-up: made from its own settings; shown when enabled.
-    virtual void Create(HWND owner) = 0;
+    virtual void Create(HWND owner, FloatingHost& host) = 0;
     virtual bool Exists() = 0;
     virtual void Show(bool show) = 0;
     virtual bool Visible() = 0;
@@ -95,6 +111,13 @@ public:
     virtual void SetTrafficLight(int iconId) = 0;
     virtual bool OnTop() = 0;
     virtual void SetTopmost(bool onTop) = 0;
+    // Whole-window transparency, 0-255; 255 is opaque.
+    virtual void SetOpacity(int alpha) = 0;
+    // Its entries of the main window's popup menu: their states, and a chosen entry (the
+    // position in the "Floating window" submenu, or an edge of "Position of Auto-Hide").
+    virtual FloatingMenuState MenuState(bool coloursEnabled) = 0;
+    virtual void MenuCommand(int item) = 0;
+    virtual void ChooseEdge(ScreenEdge edge) = 0;
 };
 
 // Sound: the background music (started by the settings, stopped by the settings dialog),

@@ -46,7 +46,7 @@ struct MainWindowDeps {
     std::function<void(HWND)> onCreated = {};
 };
 
-class MainWindow : public Window, public MainView, public ScheduleHost, public ExecutorHost {
+class MainWindow : public Window, public MainView, public ScheduleHost, public ExecutorHost, public FloatingHost {
 public:
     explicit MainWindow(const MainWindowDeps& deps);
     ~MainWindow() override;
@@ -98,6 +98,11 @@ public:
     void OpenSetPassword() override;
     void OpenListEditor(ExecutorList list) override;
     void OpenReminderSetup() override;
+
+    // FloatingHost
+    void ToggleMainWindow() override { ToggleShown(); }
+    void PopupMainMenu() override;
+    std::optional<std::string> RunningTimeLeft() override;
 
 protected:
     void OnCreate() override;

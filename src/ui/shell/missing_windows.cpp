@@ -38,18 +38,6 @@ void MissingTimeSync::Synchronize() { ReportMissingWindow(TaskName(TaskKind::Tim
 void MissingTimeSync::OnSocket(WPARAM, LPARAM) {}
 void MissingTimeSync::OpenWindow(HWND) { ReportMissingWindow(TaskName(TaskKind::TimeSync)); }
 
-void MissingFloatingWindow::Create(HWND) {}
-bool MissingFloatingWindow::Exists() { return false; }
-void MissingFloatingWindow::Show(bool show) {
-    if (show) ReportMissingWindow(LoadText(Text::FloatingWindowSection));
-}
-bool MissingFloatingWindow::Visible() { return false; }
-void MissingFloatingWindow::Close() {}
-bool MissingFloatingWindow::ShowsTrafficLight() { return false; }
-void MissingFloatingWindow::SetTrafficLight(int) {}
-bool MissingFloatingWindow::OnTop() { return false; }
-void MissingFloatingWindow::SetTopmost(bool) {}
-
 void MissingSoundPlayer::StartBackgroundMusic() { ReportMissingWindow(LoadText(Text::SettingsSection)); }
 void MissingSoundPlayer::StopBackgroundMusic() {}
 void MissingSoundPlayer::CloseAll() {}

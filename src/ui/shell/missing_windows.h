@@ -1,8 +1,7 @@
 // The one place that lists the windows still to be built. Each stand-in says so to the
 // user when it is asked for, and never answers a question in the user's place: the
 // pre-task reminder's stand-in cancels the task instead of letting it run unannounced.
-// Queries answer what holds while the window does not exist (no lock screen shown, no
-// floating window).
+// Queries answer what holds while the window does not exist (no lock screen shown).
 #pragma once
 
 #include "ui/shell/companions.h"
@@ -42,19 +41,6 @@ public:
     void Synchronize() override;
     void OnSocket(WPARAM socket, LPARAM event) override;
     void OpenWindow(HWND owner) override;
-};
-
-class MissingFloatingWindow : public FloatingWindow {
-public:
-    void Create(HWND owner) override;
-    bool Exists() override;
-    void Show(bool show) override;
-    bool Visible() override;
-    void Close() override;
-    bool ShowsTrafficLight() override;
-    void SetTrafficLight(int iconId) override;
-    bool OnTop() override;
-    void SetTopmost(bool onTop) override;
 };
 
 class MissingSoundPlayer : public SoundPlayer {
