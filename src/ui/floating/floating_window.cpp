@@ -54,15 +54,15 @@ void FrmSx::Create(HWND owner, FloatingHost& host) {
                       nullptr, CS_DBLCLKS}))
         return;
     moveTo(settings_.window, true);
-    frmSxShengXiao();
     if (settings_.enabled) Show(true);
+    frmSxShengXiao();
 }
 
 void FrmSx::OnCreate() {
     text_ = ClockTextAt(clock_.Local());
-    tip_.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_BALLOON | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                               GetModuleHandleA(nullptr), nullptr));
+    tip_.reset(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                               WS_POPUP | TTS_NOPREFIX | TTS_BALLOON | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, GetModuleHandleA(nullptr), nullptr));
     if (!tip_) return;
     SendMessageA(tip_.get(), TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN));
     // The grip's tool comes first: the tooltip takes the first tool under the pointer.

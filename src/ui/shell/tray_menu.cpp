@@ -44,8 +44,7 @@ void TrayMenu::Build() {
     // The floating window's own entries; their states are the floating window's.
     HMENU floating = CreatePopupMenu();
     HMENU edge = CreatePopupMenu();
-    for (UINT i = 0; i < 4; ++i)
-        append(edge, kMenuFloatingEdge + i, LoadText(Text::EdgeTop + static_cast<int>(i)));
+    for (UINT i = 0; i < 4; ++i) append(edge, kMenuFloatingEdge + i, LoadText(Text::EdgeTop + static_cast<int>(i)));
     const std::optional<Text> items[] = {
         Text::MenuAlwaysOnTop,      std::nullopt,      Text::MenuAutoHide,        Text::MenuFlashDuringAutoHide,
         Text::MenuAutoHidePosition, std::nullopt,      Text::MenuHideWhenPointed, std::nullopt,
