@@ -56,7 +56,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     vlm::SystemClock clock;
     vlm::Win32System system(clock, vlm::LoadText(vlm::Text::DryRunRefused));
     vlm::ProfileConfigFile config(vlm::ConfigFilePath(vlm::LoadText(vlm::Text::IniExtension)),
-                                  vlm::LoadText(vlm::Text::ConfigWriteFailed));
+                                 vlm::LoadText(vlm::Text::ConfigWriteFailed));
     vlm::WinDataProtection protection;
     vlm::ProgramFlags flags;
     vlm::AppSettings settings = vlm::AppSettings::Defaults();

@@ -70,20 +70,18 @@ std::string ClockTip(const LocalTime& t, const std::optional<std::string>& timeL
 // --- Menu --------------------------------------------------------------------------------------
 
 // Positions in the "Floating window" submenu; the separators count too.
-enum FloatingMenuItem : int {
-    kItemOnTop = 0,
-    kItemAutoHide = 2,
-    kItemFlash = 3,
-    kItemEdgeMenu = 4,
-    kItemHideWhenPointed = 6,
-    kItemNoBorder = 8,
-    kItemFrameColor = 10,
-    kItemBackColor = 11,
-    kItemFontColor = 12,
-    kItemFirstMode = 14,
-    kItemPicture = 20,
-    kFloatingMenuItemCount = 21,
-};
+inline constexpr int kItemOnTop = 0;
+inline constexpr int kItemAutoHide = 2;
+inline constexpr int kItemFlash = 3;
+inline constexpr int kItemEdgeMenu = 4;
+inline constexpr int kItemHideWhenPointed = 6;
+inline constexpr int kItemNoBorder = 8;
+inline constexpr int kItemFrameColor = 10;
+inline constexpr int kItemBackColor = 11;
+inline constexpr int kItemFontColor = 12;
+inline constexpr int kItemFirstMode = 14;
+inline constexpr int kItemPicture = 20;
+inline constexpr int kFloatingMenuItemCount = 21;
 bool IsFloatingSeparator(int item);
 
 struct MenuEntryState {

@@ -402,7 +402,7 @@ void MainWindow::onMenuCommand(int id) {
         model_->SelectScheduleKind(static_cast<ScheduleKind>(id - kMenuSelect));
         return;
     }
-    if (id >= kMenuFloating && id < kMenuFloating + static_cast<int>(kFloatingMenuItemCount)) {
+    if (id >= kMenuFloating && id < kMenuFloating + kFloatingMenuItemCount) {
         deps_.companions.floating.MenuCommand(id - kMenuFloating);
         return;
     }
