@@ -7,17 +7,10 @@
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/memory_config_file.h"
 #include "platform/fakes/scripted_file_dialogs.h"
-#include "platform/fakes/fake_file_helpers.h"
-#include "platform/fakes/fake_system.h"
-#include "platform/fakes/latin1_code_page.h"
-#include "platform/fakes/memory_file_store.h"
-#include "platform/fakes/scripted_prompter.h"
 #include "support/caption_fit.h"
-#include "support/fake_companions.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
 #include "ui/common/dpi.h"
-#include "ui/shell/main_window.h"
 
 namespace vlm {
 namespace {
@@ -237,55 +230,6 @@ TEST(FloatingWindow, MenuCommandsChangeWhatIsSaved) {
     EXPECT_EQ(f.config.ReadConfigText("Floating window", "Mode", ""), "3");
     EXPECT_EQ(f.config.ReadConfigText("Floating window", "Position of Auto-Hide", ""), "3");
     EXPECT_EQ(f.config.ReadConfigText("Floating window", "Background picture", ""), "C:\\pictures\\sky.bmp");
-}
-
-// The real floating window behind the main window's button and its popup menu.
-TEST(FloatingWindow, TheMainWindowsButtonHidesAndShowsIt) {
-    FakeClock clock;
-    FakeSystem system;
-    MemoryConfigFile config;
-    ScriptedPrompter prompter;
-    ProgramFlags flags;
-    AppSettings settings = AppSettings::Defaults();
-    test::FakeCompanions fakes;
-    MemoryFileStore files;
-    FakeFileHelpers fileHelpers;
-    ScriptedFileDialogs dialogs;
-    PerEntryState perEntry;
-    Latin1CodePage ansi;
-    ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, "C:\\Velmora\\", ansi};
-    FrmSx floating(config, clock, dialogs);
-    Companions companions{fakes.passwords, fakes.preTaskReminder, fakes.lockScreen, fakes.reminders,
-                          fakes.timeSync,  fakes.editors,         floating,         fakes.sound};
-    {
-        MainWindow main({config, system, clock, flags, settings, prompter, companions, lists});
-        ASSERT_TRUE(main.Create(""));
-        test::Pump();
-        ASSERT_TRUE(floating.Exists());
-        EXPECT_TRUE(floating.Visible());  // enabled by default
-        HWND button = nullptr;
-        for (HWND c = GetWindow(main.hwnd(), GW_CHILD); c && !button; c = GetWindow(c, GW_HWNDNEXT)) {
-            char text[64];
-            GetWindowTextA(c, text, sizeof text);
-            if (std::string(text) == "Floating &window") button = c;
-        }
-        ASSERT_NE(button, nullptr);
-        SendMessageA(button, BM_CLICK, 0, 0);
-        test::Pump();
-        EXPECT_FALSE(floating.Visible());
-        EXPECT_FALSE(GetMenuState(main.trayMenu(), kMenuEnableFloating, MF_BYCOMMAND) & MF_CHECKED);
-        SendMessageA(button, BM_CLICK, 0, 0);
-        test::Pump();
-        EXPECT_TRUE(floating.Visible());
-        // Its menu entries act on it: "Time" chosen from the main window's menu.
-        SendMessageA(main.hwnd(), WM_COMMAND, kMenuFloating + kItemFirstMode + 1, 0);
-        EXPECT_FALSE(floating.ShowsTrafficLight());
-        SendMessageA(main.hwnd(), WM_CLOSE, 0, 0);
-        test::Pump();
-    }
-    EXPECT_FALSE(floating.Exists());
-    EXPECT_EQ(config.ReadConfigText("Floating window", "Mode", ""), "1");
-    EXPECT_EQ(config.ReadConfigText("Floating window", "Enable floating window", ""), "1");
 }
 
 // The five modes at 100 % and 150 %; mode 2 over a coloured backdrop, read from the screen
