@@ -8,6 +8,7 @@
 #include "platform/fakes/memory_config_file.h"
 #include "platform/fakes/scripted_file_dialogs.h"
 #include "support/caption_fit.h"
+#include "support/dialog_script.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
 #include "ui/common/dpi.h"
@@ -232,7 +233,71 @@ TEST(FloatingWindow, MenuCommandsChangeWhatIsSaved) {
     EXPECT_EQ(f.config.ReadConfigText("Floating window", "Background picture", ""), "C:\\pictures\\sky.bmp");
 }
 
-// The five modes at 100 % and 150 %; mode 2 over a coloured backdrop, read from the screen
+TEST(FloatingWindow, AutoHideTucksItAtTheTopAndBringsItBack) {
+    FloatingFixture f;
+    f.set("Auto-Hide", "1");
+    f.set("Position of Auto-Hide", "0");
+    f.set("Left", "3000");
+    f.set("Top", "3000");
+    f.open();
+    SetCursorPos(600, 600);
+    test::Pump(400);
+    RECT r = f.rect();
+    EXPECT_EQ(r.top, TwipsToPixels(-550, 96));
+    EXPECT_EQ(r.left, 200);
+    SetCursorPos(r.left + 5, r.bottom - 1);  // on the strip left on the screen
+    test::Pump(400);
+    EXPECT_EQ(f.rect().top, 0);
+}
+
+TEST(FloatingWindow, WithoutAnEdgeAutoHideOnlyFlashesOnOddSeconds) {
+    FloatingFixture f;
+    f.set("Auto-Hide", "1");
+    f.set("Flash during Auto-Hide", "1");
+    f.set("Position of Auto-Hide", "4");
+    f.set("Left", "3000");
+    f.set("Top", "3000");
+    f.set("Mode", "1");
+    f.open();
+    SetCursorPos(600, 600);
+    auto centre = [&] {
+        RedrawWindow(f.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        HDC dc = GetDC(f.hwnd());
+        const COLORREF c = GetPixel(dc, 3, 3);
+        ReleaseDC(f.hwnd(), dc);
+        return c;
+    };
+    test::Pump(300);  // second 9
+    EXPECT_EQ(f.rect().left, 200);
+    EXPECT_EQ(centre(), RGB(0, 0, 0));
+    f.clock.Advance(1000);
+    test::Pump(300);
+    EXPECT_EQ(centre(), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(f.rect().left, 200);
+}
+
+TEST(FloatingWindow, TheColourDialogSetsTheColourAndCancelKeepsIt) {
+    FloatingFixture f;
+    f.open();
+    {
+        test::DialogScript script({[](HWND d) {
+                                       SetDlgItemTextA(d, 706, "10");  // red, green, blue of the full dialog
+                                       SetDlgItemTextA(d, 707, "20");
+                                       SetDlgItemTextA(d, 708, "30");
+                                   },
+                                   [](HWND d) { PostMessageA(d, WM_COMMAND, IDOK, 0); }});
+        f.window->MenuCommand(kItemFontColor);
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(f.window->settings().fontColor, static_cast<int>(RGB(10, 20, 30)));
+    {
+        test::DialogScript cancel({});
+        f.window->MenuCommand(kItemFontColor);
+    }
+    EXPECT_EQ(f.window->settings().fontColor, static_cast<int>(RGB(10, 20, 30)));
+}
+
+// The five modes at 100 %, 150 % and 200 %; mode 2 over a coloured backdrop, read from the screen
 // so that the cut-out shows.
 TEST(FloatingWindow, ScreenshotsOfTheFiveModes) {
     const std::string folder = test::NewScratchFolder("screens");
@@ -255,7 +320,7 @@ TEST(FloatingWindow, ScreenshotsOfTheFiveModes) {
                                     nullptr, GetModuleHandleA(nullptr), nullptr);
     ScopedBrush teal(CreateSolidBrush(RGB(0, 128, 128)));
     for (int mode = 0; mode < kFloatingModeCount; ++mode) {
-        for (UINT dpi : {96u, 144u}) {
+        for (UINT dpi : {96u, 144u, 192u}) {
             FloatingFixture f;
             f.set("Left", "300");
             f.set("Top", "300");
