@@ -188,6 +188,18 @@ TEST(FloatingBehaviour, GripPlacementAndHideWhenPointed) {
     EXPECT_FALSE(PointerOutside({0, 0, 600, 600}, 600, 600));
     EXPECT_TRUE(PointerOutside({0, 0, 600, 600}, 601, 300));
     EXPECT_TRUE(PointerOutside({0, 0, 600, 600}, 300, -1));
+
+    FloatingSettings pointed;
+    pointed.hideWhenPointed = true;
+    const Rect place{1000, 1000, 600, 600};
+    EXPECT_EQ(WatchPointer(pointed, false, place, 1300, 1600), PointedWatch::Wait);  // on its bottom edge
+    EXPECT_EQ(WatchPointer(pointed, false, place, 1300, 1601), PointedWatch::Show);
+    EXPECT_EQ(WatchPointer(pointed, true, place, 1300, 1601), PointedWatch::Stop);
+    pointed.enabled = false;
+    EXPECT_EQ(WatchPointer(pointed, false, place, 0, 0), PointedWatch::Stop);
+    pointed.enabled = true;
+    pointed.hideWhenPointed = false;
+    EXPECT_EQ(WatchPointer(pointed, false, place, 0, 0), PointedWatch::Stop);
 }
 
 }  // namespace

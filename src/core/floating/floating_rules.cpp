@@ -161,4 +161,9 @@ int GripResize(int size, int offset) { return size + offset > kFloatingMinimum ?
 
 bool HideWhenPointed(bool option, bool buttonHeld, bool modifierHeld) { return option && !buttonHeld && !modifierHeld; }
 
+PointedWatch WatchPointer(const FloatingSettings& s, bool visible, const Rect& window, int x, int y) {
+    if (!s.enabled || !s.hideWhenPointed || visible) return PointedWatch::Stop;
+    return PointerOutside(window, x, y) ? PointedWatch::Show : PointedWatch::Wait;
+}
+
 }  // namespace vlm

@@ -131,5 +131,9 @@ int GripResize(int size, int offset);
 // A pointer move over the window with "Hide when cursor point to": hide it and watch for
 // the pointer leaving, unless a button (dragging) or Shift, Ctrl or Alt is held.
 bool HideWhenPointed(bool option, bool buttonHeld, bool modifierHeld);
+// Each tick while hidden that way: stop watching when the window is no longer wanted, the
+// option is off or the window shows again; show it once the pointer has left its place.
+enum class PointedWatch { Stop, Wait, Show };
+PointedWatch WatchPointer(const FloatingSettings& s, bool visible, const Rect& window, int pointerX, int pointerY);
 
 }  // namespace vlm

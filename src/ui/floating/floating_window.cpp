@@ -377,17 +377,17 @@ void FrmSx::onMouseMove(WPARAM keys, POINT p) {
 }
 
 void FrmSx::pointedTick() {
-    if (!settings_.enabled || !settings_.hideWhenPointed || Visible()) {
-        pointedHidden_ = false;
-        setTimer(kTm4, 100, false);
-        return;
-    }
     POINT pt;
     GetCursorPos(&pt);
-    RECT r;
-    GetWindowRect(hwnd_, &r);
-    // The rectangle's own edges count as inside.
-    if (pt.x < r.left || pt.x > r.right || pt.y < r.top || pt.y > r.bottom) ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+    auto tw = [&](int px) { return PixelsToTwips(px, dpi()); };
+    switch (WatchPointer(settings_, Visible(), windowTwips(), tw(pt.x), tw(pt.y))) {
+        case PointedWatch::Stop:
+            pointedHidden_ = false;
+            setTimer(kTm4, 100, false);
+            break;
+        case PointedWatch::Show: ShowWindow(hwnd_, SW_SHOWNOACTIVATE); break;
+        case PointedWatch::Wait: break;
+    }
 }
 
 void FrmSx::autoHideTick() {
