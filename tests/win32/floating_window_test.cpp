@@ -147,6 +147,22 @@ TEST(FloatingWindow, DoubleClickTogglesTheMainWindowAndRightClickOpensItsMenu) {
     EXPECT_EQ(f.host.calls, (std::vector<std::string>{"toggle", "menu"}));
 }
 
+TEST(FloatingWindow, TheTipTellsTheWeekdayAndWhileATaskRunsTheTimeLeft) {
+    FloatingFixture f;
+    f.open();
+    auto tip = [&] {
+        NMTTDISPINFOA info{};
+        info.hdr.code = TTN_GETDISPINFOA;
+        info.hdr.idFrom = 2;  // the clock's tool
+        SendMessageA(f.hwnd(), WM_NOTIFY, 2, reinterpret_cast<LPARAM>(&info));
+        return std::string(info.lpszText ? info.lpszText : "");
+    };
+    EXPECT_EQ(tip(), "05-03-07 14:05:09 | Monday");
+    f.host.timeLeft = "Time left:0:1:0";
+    f.clock.Advance(1000);
+    EXPECT_EQ(tip(), "05-03-07 14:05:10 | Monday | Time left:0:1:0");
+}
+
 TEST(FloatingWindow, HideWhenPointedHidesUnlessAButtonIsHeld) {
     FloatingFixture f;
     f.set("Hide when cursor point to", "1");

@@ -73,7 +73,8 @@ void FrmSx::OnCreate() {
         tool.uFlags = TTF_SUBCLASS;
         tool.hwnd = hwnd_;
         tool.uId = id;
-        tool.lpszText = const_cast<char*>(id == kTipGrip ? gripText.c_str() : "");
+        // The clock's tip is asked for when it shows, not set every second.
+        tool.lpszText = id == kTipGrip ? const_cast<char*>(gripText.c_str()) : LPSTR_TEXTCALLBACKA;
         SendMessageA(tip_.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
@@ -211,9 +212,15 @@ void FrmSx::layout() {
     if (layout_.fontPoints != fontPoints_ || d != fontDpi_) {
         fontPoints_ = layout_.fontPoints;
         fontDpi_ = d;
-        clockFont_.reset(CreateFontA(-MulDiv(fontPoints_, static_cast<int>(d), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                     DEFAULT_PITCH | FF_SWISS, kFontFace));
+        HFONT font = CreateFontA(-MulDiv(fontPoints_, static_cast<int>(d), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_SWISS, kFontFace);
+        // Measuring and the shape's path use a memory context of their own, with the font
+        // selected once: no window context fetched each second.
+        if (!measureDc_) measureDc_.reset(CreateCompatibleDC(nullptr));
+        SelectObject(measureDc_.get(), font);
+        SetBkMode(measureDc_.get(), TRANSPARENT);
+        clockFont_.reset(font);
     }
     // The traffic light's pictures at the size they are shown.
     const RECT inner = toRect(layout_.inner, d);
@@ -238,11 +245,11 @@ void FrmSx::layout() {
 }
 
 void FrmSx::measureTime() {
-    ScopedWindowDc dc(hwnd_);
-    ScopedSelect font(dc.get(), clockFont_.get());
+    if (!measureDc_) return;
+    HDC dc = measureDc_.get();
     SIZE date{}, time{};
-    GetTextExtentPoint32A(dc.get(), text_.date.c_str(), static_cast<int>(text_.date.size()), &date);
-    GetTextExtentPoint32A(dc.get(), text_.time.c_str(), static_cast<int>(text_.time.size()), &time);
+    GetTextExtentPoint32A(dc, text_.date.c_str(), static_cast<int>(text_.date.size()), &date);
+    GetTextExtentPoint32A(dc, text_.time.c_str(), static_cast<int>(text_.time.size()), &time);
     lineHeight_ = time.cy;
     RECT client;
     GetClientRect(hwnd_, &client);
@@ -252,15 +259,13 @@ void FrmSx::measureTime() {
 }
 
 void FrmSx::shape() {
-    ScopedWindowDc dc(hwnd_);
-    ScopedSelect font(dc.get(), clockFont_.get());
-    SetBkMode(dc.get(), TRANSPARENT);
-    BeginPath(dc.get());
-    TextOutA(dc.get(), timeRect_.left, timeRect_.top, text_.date.c_str(), static_cast<int>(text_.date.size()));
-    TextOutA(dc.get(), timeRect_.left, timeRect_.top + lineHeight_, text_.time.c_str(),
-             static_cast<int>(text_.time.size()));
-    EndPath(dc.get());
-    ScopedRegion region(PathToRegion(dc.get()));
+    if (!measureDc_) return;
+    HDC dc = measureDc_.get();
+    BeginPath(dc);
+    TextOutA(dc, timeRect_.left, timeRect_.top, text_.date.c_str(), static_cast<int>(text_.date.size()));
+    TextOutA(dc, timeRect_.left, timeRect_.top + lineHeight_, text_.time.c_str(), static_cast<int>(text_.time.size()));
+    EndPath(dc);
+    ScopedRegion region(PathToRegion(dc));
     // The window owns the region from here on.
     if (region && SetWindowRgn(hwnd_, region.get(), TRUE)) region.release();
 }
@@ -268,26 +273,16 @@ void FrmSx::shape() {
 void FrmSx::clockTick() {
     const LocalTime now = clock_.Local();
     const ClockText text = ClockTextAt(now);
-    const std::string tip = ClockTip(now, host_ ? host_->RunningTimeLeft() : std::nullopt);
-    if (tip_ && tip != tipText_) {
-        tipText_ = tip;
-        TOOLINFOA tool{};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = hwnd_;
-        tool.uId = kTipClock;
-        tool.lpszText = const_cast<char*>(tipText_.c_str());
-        SendMessageA(tip_.get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-    // Only what changed: the clock text's rectangle, and the shape only for a new text.
+    // Only what changed: the time line (both lines when the date changed), and the shape
+    // only for a new text.
     if (text != text_) {
-        RECT old = timeRect_;
+        const bool newDate = text.date != text_.date;
+        RECT changed = timeRect_;
         text_ = text;
         measureTime();
-        if (display_.time) {
-            RECT changed;
-            UnionRect(&changed, &old, &timeRect_);
-            InvalidateRect(hwnd_, &changed, FALSE);
-        }
+        UnionRect(&changed, &changed, &timeRect_);
+        if (!newDate) changed.top = std::min(changed.bottom, timeRect_.top + lineHeight_);
+        if (display_.time) InvalidateRect(hwnd_, &changed, FALSE);
         if (display_.shaped) shape();
     }
     // Next just after the coming second.
@@ -438,6 +433,14 @@ std::optional<LRESULT> FrmSx::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_SIZE: layout(); return 0;
+        case WM_NOTIFY: {
+            auto* info = reinterpret_cast<NMTTDISPINFOA*>(lp);
+            if (info->hdr.code != TTN_GETDISPINFOA || info->hdr.idFrom != kTipClock) return std::nullopt;
+            const LocalTime now = clock_.Local();
+            tipText_ = ClockTip(now, host_ ? host_->RunningTimeLeft() : std::nullopt);
+            info->lpszText = tipText_.data();
+            return 0;
+        }
         case WM_SHOWWINDOW:
             // A hidden window updates nothing.
             if (wp)

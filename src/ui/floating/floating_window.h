@@ -86,6 +86,7 @@ private:
     std::array<ScopedIcon, 3> lights_;  // 101-103 at the picture's size
     Picture picture_;
     ScopedFont clockFont_;
+    ScopedMemoryDc measureDc_;  // holds clockFont_: goes first
     int fontPoints_ = 0;
     UINT fontDpi_ = 0;
     ClockText text_;
