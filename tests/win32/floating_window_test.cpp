@@ -32,6 +32,9 @@ struct FloatingFixture {
     std::unique_ptr<FrmSx> window;
 
     void set(const char* key, const std::string& value) { config.WriteConfigValue("Floating window", key, value); }
+    void set(std::initializer_list<std::pair<const char*, std::string>> values) {
+        for (const auto& [key, value] : values) set(key, value);
+    }
     void open() {
         window = std::make_unique<FrmSx>(config, clock, dialogs);
         window->Create(nullptr, host);
@@ -184,10 +187,7 @@ TEST(FloatingWindow, HideWhenPointedHidesUnlessAButtonIsHeld) {
 // pixels lie inside it, the gaps between them outside.
 TEST(FloatingWindow, ModeTwoIsShapedLikeTheDigitsAndModeOneIsARectangleAgain) {
     FloatingFixture f;
-    f.set("Mode", "2");
-    f.set("Width", "2400");
-    f.set("Height", "1500");
-    f.set("Font color", std::to_string(RGB(255, 255, 255)));
+    f.set({{"Mode", "2"}, {"Width", "2400"}, {"Height", "1500"}, {"Font color", std::to_string(RGB(255, 255, 255))}});
     f.open();
     ScopedRegion region(CreateRectRgn(0, 0, 0, 0));
     ASSERT_NE(GetWindowRgn(f.hwnd(), region.get()), ERROR);
@@ -251,10 +251,7 @@ TEST(FloatingWindow, MenuCommandsChangeWhatIsSaved) {
 
 TEST(FloatingWindow, AutoHideTucksItAtTheTopAndBringsItBack) {
     FloatingFixture f;
-    f.set("Auto-Hide", "1");
-    f.set("Position of Auto-Hide", "0");
-    f.set("Left", "3000");
-    f.set("Top", "3000");
+    f.set({{"Auto-Hide", "1"}, {"Position of Auto-Hide", "0"}, {"Left", "3000"}, {"Top", "3000"}});
     f.open();
     SetCursorPos(600, 600);
     test::Pump(400);
@@ -268,15 +265,15 @@ TEST(FloatingWindow, AutoHideTucksItAtTheTopAndBringsItBack) {
 
 TEST(FloatingWindow, WithoutAnEdgeAutoHideOnlyFlashesOnOddSeconds) {
     FloatingFixture f;
-    f.set("Auto-Hide", "1");
-    f.set("Flash during Auto-Hide", "1");
-    f.set("Position of Auto-Hide", "4");
-    f.set("Left", "3000");
-    f.set("Top", "3000");
-    f.set("Mode", "1");
+    f.set({{"Auto-Hide", "1"},
+           {"Flash during Auto-Hide", "1"},
+           {"Position of Auto-Hide", "4"},
+           {"Left", "3000"},
+           {"Top", "3000"},
+           {"Mode", "1"}});
     f.open();
     SetCursorPos(600, 600);
-    auto centre = [&] {
+    auto corner = [&] {
         RedrawWindow(f.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         HDC dc = GetDC(f.hwnd());
         const COLORREF c = GetPixel(dc, 3, 3);
@@ -285,10 +282,10 @@ TEST(FloatingWindow, WithoutAnEdgeAutoHideOnlyFlashesOnOddSeconds) {
     };
     test::Pump(300);  // second 9
     EXPECT_EQ(f.rect().left, 200);
-    EXPECT_EQ(centre(), RGB(0, 0, 0));
+    EXPECT_EQ(corner(), RGB(0, 0, 0));
     f.clock.Advance(1000);
     test::Pump(300);
-    EXPECT_EQ(centre(), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(corner(), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(f.rect().left, 200);
 }
 
@@ -338,12 +335,12 @@ TEST(FloatingWindow, ScreenshotsOfTheFiveModes) {
     for (int mode = 0; mode < kFloatingModeCount; ++mode) {
         for (UINT dpi : {96u, 144u, 192u}) {
             FloatingFixture f;
-            f.set("Left", "300");
-            f.set("Top", "300");
-            f.set("Width", "2400");
-            f.set("Height", "1500");
-            f.set("Mode", std::to_string(mode));
-            f.set("Background picture", picture);
+            f.set({{"Left", "300"},
+                   {"Top", "300"},
+                   {"Width", "2400"},
+                   {"Height", "1500"},
+                   {"Mode", std::to_string(mode)},
+                   {"Background picture", picture}});
             if (mode == 2) f.set("Font color", std::to_string(RGB(255, 255, 255)));
             f.open();
             if (dpi != 96) test::ChangeDpi(f.hwnd(), dpi);
