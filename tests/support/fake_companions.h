@@ -85,7 +85,7 @@ struct FakeCompanions {
         FakeCompanions& f;
         bool visible = false;
         explicit Floating(FakeCompanions& owner) : f(owner) {}
-        void Create(HWND) override {}
+        void Create(HWND, FloatingHost&) override {}
         bool Exists() override { return false; }
         void Show(bool show) override {
             visible = show;
@@ -100,6 +100,11 @@ struct FakeCompanions {
         int opacity = 255;
         void SetOpacity(int alpha) override { opacity = alpha; }
         void RestoreDefaults() override { f.calls.push_back("floating restored"); }
+        FloatingMenuState MenuState(bool coloursEnabled) override { return FloatingMenuFor({}, coloursEnabled); }
+        void MenuCommand(int item) override { f.calls.push_back("floating menu " + std::to_string(item)); }
+        void ChooseEdge(ScreenEdge edge) override {
+            f.calls.push_back("floating edge " + std::to_string(static_cast<int>(edge)));
+        }
     } floating{*this};
 
     struct Sound : SoundPlayer {

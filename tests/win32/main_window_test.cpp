@@ -16,6 +16,7 @@
 #include "support/scratch.h"
 #include "support/screenshot.h"
 #include "ui/common/dpi.h"
+#include "ui/floating/floating_window.h"
 #include "ui/shell/about_dialog.h"
 #include "ui/shell/tray_menu.h"
 #include "platform/fakes/fake_clock.h"
@@ -55,10 +56,20 @@ struct WindowFixture {
     Latin1CodePage ansi;
     ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, "C:\\Velmora\\", ansi};
     std::unique_ptr<MainWindow> window;
+    FloatingWindow* floating = nullptr;  // a real one in place of the fake
 
     void open(const std::string& commandLine = "") {
+        Companions c = companions.companions();
+        Companions withFloating{c.passwords,
+                                c.preTaskReminder,
+                                c.lockScreen,
+                                c.reminders,
+                                c.timeSync,
+                                c.editors,
+                                floating ? *floating : c.floating,
+                                c.sound};
         window = std::make_unique<MainWindow>(
-            MainWindowDeps{config, system, clock, flags, settings, prompter, companions.companions(), lists});
+            MainWindowDeps{config, system, clock, flags, settings, prompter, withFloating, lists});
         ASSERT_TRUE(window->Create(commandLine));
         test::Pump();
     }
@@ -657,6 +668,29 @@ TEST(MainWindow, RestoreCentresTheWindowAndPutsItsChoicesBack) {
     for (int k = 0; k < kTaskKindCount; ++k) EXPECT_FALSE(f.window->model().Selection().Has(static_cast<TaskKind>(k)));
     EXPECT_EQ(SendMessageA(f.control("Close &monitor"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(SendMessageA(f.window->hwnd(), WM_NULL, 0, 0), 0);
+}
+
+// The real floating window behind the main window's button and its popup menu.
+TEST(MainWindow, TheFloatingWindowButtonHidesAndShowsTheRealWindow) {
+    WindowFixture f;
+    FrmSx floating(f.config, f.clock, f.dialogs);
+    f.floating = &floating;
+    f.open();
+    ASSERT_TRUE(floating.Exists());
+    EXPECT_TRUE(floating.Visible());  // enabled by default
+    f.click("Floating &window");
+    EXPECT_FALSE(floating.Visible());
+    EXPECT_FALSE(GetMenuState(f.window->trayMenu(), kMenuEnableFloating, MF_BYCOMMAND) & MF_CHECKED);
+    f.click("Floating &window");
+    EXPECT_TRUE(floating.Visible());
+    // Its entries of the main window's menu act on it: "Time".
+    SendMessageA(f.hwnd(), WM_COMMAND, kMenuFloating + kItemFirstMode + 1, 0);
+    EXPECT_FALSE(floating.ShowsTrafficLight());
+    SendMessageA(f.hwnd(), WM_CLOSE, 0, 0);
+    test::Pump();
+    EXPECT_FALSE(floating.Exists());
+    EXPECT_EQ(f.config.ReadConfigText("Floating window", "Mode", ""), "1");
+    EXPECT_EQ(f.config.ReadConfigText("Floating window", "Enable floating window", ""), "1");
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ bool Window::CreateFrame(const FrameArgs& args) {
     WNDCLASSEXA wc{};
     if (!GetClassInfoExA(instance, args.className, &wc)) {
         wc.cbSize = sizeof wc;
+        wc.style = args.classStyle;
         wc.lpfnWndProc = &Window::FrameProc;
         wc.hInstance = instance;
         wc.hIcon = args.icon;

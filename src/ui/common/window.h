@@ -38,6 +38,7 @@ protected:
         HWND owner = nullptr;
         HICON icon = nullptr;
         HBRUSH background = nullptr;  // nullptr: the dialog face colour
+        UINT classStyle = 0;          // CS_DBLCLKS for a window that takes double-clicks
     };
     // Creates a top-level window of that class (registered on first use); false when it
     // could not be made. OnCreate runs inside, with the font and DPI in place.

@@ -1,5 +1,4 @@
-// The companions of the running program: the windows built so far and, for the rest, the
-// stand-ins of missing_windows.h.
+// The companions of the running program: one of each window the main window reaches.
 #pragma once
 
 #include <functional>
@@ -11,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/config_file.h"
 #include "platform/data_protection.h"
+#include "platform/file_dialogs.h"
 #include "platform/prompter.h"
 #include "platform/sound.h"
 #include "platform/system.h"
@@ -21,8 +21,8 @@
 #include "platform/win32/win_registry.h"
 #include "ui/security/lock_screen.h"
 #include "ui/security/password_windows.h"
+#include "ui/floating/floating_window.h"
 #include "ui/shell/companions.h"
-#include "ui/shell/missing_windows.h"
 #include "ui/sound/app_sound_player.h"
 #include "ui/timesync/app_time_sync.h"
 
@@ -76,6 +76,7 @@ public:
           reminders_(services.config, services.lists.perEntry, services.prompter, services.lists.dialogs, audio_,
                      services.settings, services.promptOwner),
           timeSync_(services.config, services.system),
+          floating_(services.config, services.clock, services.lists.dialogs),
           sound_(sounds_),
           editors_(services, passwords_, floating_, sound_, reminders_) {}
 
@@ -95,7 +96,7 @@ private:
     AppPreTaskReminder preTaskReminder_;
     AppReminderWindows reminders_;
     AppTimeSync timeSync_;
-    MissingFloatingWindow floating_;
+    FrmSx floating_;
     AppSoundPlayer sound_;
     AppEditors editors_;
 };

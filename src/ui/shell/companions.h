@@ -1,14 +1,14 @@
 // The windows the main window opens or asks, each behind an interface of its own with no
-// do-nothing defaults: a window that is missing is a compile error, or, until it is built,
-// a stand-in in missing_windows.cpp that says so to the user and never answers in their
-// place.
+// do-nothing defaults: a window that is missing is a compile error.
 #pragma once
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "core/desktop/desktop_rules.h"
+#include "core/floating/floating_rules.h"
 #include "core/lists/item_list.h"
 #include "core/scheduling/model.h"
 #include "core/sound/audio.h"
@@ -106,12 +106,24 @@ public:
     virtual void OpenSettings(HWND owner, SettingsHost& host) = 0;
 };
 
+// What the floating window asks of the main window.
+class FloatingHost {
+public:
+    virtual ~FloatingHost() = default;
+    // A double-click: the main window's show/hide toggle.
+    virtual void ToggleMainWindow() = 0;
+    // A right-click: the main window's popup menu at the pointer.
+    virtual void PopupMainMenu() = 0;
+    // While a task runs, the time-left status line; nothing otherwise.
+    virtual std::optional<std::string> RunningTimeLeft() = 0;
+};
+
 // frmSx, the floating window.
 class FloatingWindow {
 public:
     virtual ~FloatingWindow() = default;
     // Start-up: made from its own settings; shown when enabled.
-    virtual void Create(HWND owner) = 0;
+    virtual void Create(HWND owner, FloatingHost& host) = 0;
     virtual bool Exists() = 0;
     virtual void Show(bool show) = 0;
     virtual bool Visible() = 0;
@@ -126,6 +138,11 @@ public:
     virtual void SetOpacity(int alpha) = 0;
     // Restore of the default settings: its own defaults, shown as they say.
     virtual void RestoreDefaults() = 0;
+    // Its entries of the main window's popup menu: their states, and a chosen entry (the
+    // position in the "Floating window" submenu, or an edge of "Position of Auto-Hide").
+    virtual FloatingMenuState MenuState(bool coloursEnabled) = 0;
+    virtual void MenuCommand(int item) = 0;
+    virtual void ChooseEdge(ScreenEdge edge) = 0;
 };
 
 // Sound: the chimes and the background music as the settings say (the settings dialog

@@ -144,7 +144,7 @@ bool MainWindow::Create(const std::string& commandLine) {
     RunStep([&] { placeAtStoredPosition(); });
     RunStep([&] { deps_.companions.passwords.LoadPasswords(); });
     RunStep([&] { model_->LoadMain(); });
-    RunStep([&] { deps_.companions.floating.Create(hwnd_); });
+    RunStep([&] { deps_.companions.floating.Create(hwnd_, *this); });
     menu_.SetFloatingChecked(deps_.companions.floating.Exists() && deps_.companions.floating.Visible());
     showAtStartup();
     SetFocus(item(kBtnStart));
@@ -406,6 +406,14 @@ void MainWindow::onMenuCommand(int id) {
         SendMessageA(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
         SetListPosition(0, id - kMenuSelect);
         model_->SelectScheduleKind(static_cast<ScheduleKind>(id - kMenuSelect));
+        return;
+    }
+    if (id >= kMenuFloating && id < kMenuFloating + kFloatingMenuItemCount) {
+        deps_.companions.floating.MenuCommand(id - kMenuFloating);
+        return;
+    }
+    if (id >= kMenuFloatingEdge && id < kMenuFloatingEdge + 4) {
+        deps_.companions.floating.ChooseEdge(static_cast<ScreenEdge>(id - kMenuFloatingEdge));
         return;
     }
     if (id >= kMenuOpenCd && id <= kMenuOpenCd + 26) {
@@ -794,13 +802,25 @@ void MainWindow::onTrayMessage(UINT mouseMessage) {
     if (mouseMessage == WM_LBUTTONDBLCLK) {
         ToggleShown();
     } else if (mouseMessage == WM_RBUTTONUP) {
-        menu_.SetShowHideCaption(IsWindowVisible(hwnd_) != FALSE);
-        SetForegroundWindow(hwnd_);
-        POINT pt;
-        GetCursorPos(&pt);
-        TrackPopupMenu(menu_.handle(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd_, nullptr);
-        PostMessageA(hwnd_, WM_NULL, 0, 0);
+        PopupMainMenu();
     }
+}
+
+void MainWindow::PopupMainMenu() {
+    // The same menu as the tray's, so the same rule: not while a modal dialog is open.
+    if (deps_.flags.ModalDialogOpen) return;
+    menu_.SetShowHideCaption(IsWindowVisible(hwnd_) != FALSE);
+    menu_.ApplyFloating(deps_.companions.floating.MenuState(states_.floatingColours));
+    SetForegroundWindow(hwnd_);
+    POINT pt;
+    GetCursorPos(&pt);
+    TrackPopupMenu(menu_.handle(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd_, nullptr);
+    PostMessageA(hwnd_, WM_NULL, 0, 0);
+}
+
+std::optional<std::string> MainWindow::RunningTimeLeft() {
+    if (states_.start) return std::nullopt;
+    return model_->ShownLine(2);
 }
 
 void MainWindow::saveForSessionEnd() {

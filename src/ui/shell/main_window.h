@@ -46,7 +46,12 @@ struct MainWindowDeps {
     std::function<void(HWND)> onCreated = {};
 };
 
-class MainWindow : public Window, public MainView, public ScheduleHost, public ExecutorHost, public SettingsHost {
+class MainWindow : public Window,
+                   public MainView,
+                   public ScheduleHost,
+                   public ExecutorHost,
+                   public SettingsHost,
+                   public FloatingHost {
 public:
     explicit MainWindow(const MainWindowDeps& deps);
     ~MainWindow() override;
@@ -102,6 +107,11 @@ public:
     void OpenSetPassword() override;
     void OpenListEditor(ExecutorList list) override;
     void OpenReminderSetup() override;
+
+    // FloatingHost
+    void ToggleMainWindow() override { ToggleShown(); }
+    void PopupMainMenu() override;
+    std::optional<std::string> RunningTimeLeft() override;
 
 protected:
     void OnCreate() override;

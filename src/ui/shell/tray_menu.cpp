@@ -41,11 +41,10 @@ void TrayMenu::Build() {
     separator(menu_.get());
 
     append(menu_.get(), kMenuEnableFloating, LoadText(Text::MenuEnableFloating));
-    // The floating window's own entries; grayed until that window is in place.
+    // The floating window's own entries; their states are the floating window's.
     HMENU floating = CreatePopupMenu();
     HMENU edge = CreatePopupMenu();
-    for (UINT i = 0; i < 4; ++i)
-        append(edge, kMenuFloatingEdge + i, LoadText(Text::EdgeTop + static_cast<int>(i)), MF_STRING | MF_GRAYED);
+    for (UINT i = 0; i < 4; ++i) append(edge, kMenuFloatingEdge + i, LoadText(Text::EdgeTop + static_cast<int>(i)));
     const std::optional<Text> items[] = {
         Text::MenuAlwaysOnTop,      std::nullopt,      Text::MenuAutoHide,        Text::MenuFlashDuringAutoHide,
         Text::MenuAutoHidePosition, std::nullopt,      Text::MenuHideWhenPointed, std::nullopt,
@@ -57,9 +56,9 @@ void TrayMenu::Build() {
         if (!items[i])
             separator(floating);
         else if (i == 4)
-            AppendMenuA(floating, MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(edge), LoadText(*items[i]).c_str());
+            AppendMenuA(floating, MF_POPUP, reinterpret_cast<UINT_PTR>(edge), LoadText(*items[i]).c_str());
         else
-            append(floating, kMenuFloating + i, LoadText(*items[i]), MF_STRING | MF_GRAYED);
+            append(floating, kMenuFloating + i, LoadText(*items[i]));
     }
     submenu(menu_.get(), floating, Text::FloatingWindowSection);
     separator(menu_.get());
@@ -110,6 +109,18 @@ void TrayMenu::SetShowHideCaption(bool windowVisible) {
 
 void TrayMenu::SetFloatingChecked(bool checked) {
     CheckMenuItem(menu_.get(), kMenuEnableFloating, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void TrayMenu::ApplyFloating(const FloatingMenuState& state) {
+    for (int i = 0; i < kFloatingMenuItemCount; ++i) {
+        if (IsFloatingSeparator(i) || i == kItemEdgeMenu) continue;
+        const MenuEntryState& entry = state.items[static_cast<size_t>(i)];
+        const UINT id = kMenuFloating + static_cast<UINT>(i);
+        CheckMenuItem(menu_.get(), id, MF_BYCOMMAND | (entry.checked ? MF_CHECKED : MF_UNCHECKED));
+        EnableMenuItem(menu_.get(), id, MF_BYCOMMAND | (entry.enabled ? MF_ENABLED : MF_GRAYED));
+    }
+    for (UINT e = 0; e < 4; ++e)
+        CheckMenuItem(menu_.get(), kMenuFloatingEdge + e, MF_BYCOMMAND | (state.edges[e] ? MF_CHECKED : MF_UNCHECKED));
 }
 
 bool TrayMenu::FloatingChecked() const {

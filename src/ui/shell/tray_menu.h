@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/floating/floating_rules.h"
 #include "core/shell/main_model.h"
 #include "platform/win32/scoped.h"
 
@@ -46,6 +47,8 @@ public:
     // The first entry's caption: "Hide main window" when the window is visible.
     void SetShowHideCaption(bool windowVisible);
     void SetFloatingChecked(bool checked);
+    // The floating window's entries: checks and enabled states.
+    void ApplyFloating(const FloatingMenuState& state);
     bool FloatingChecked() const;
 
 private:
