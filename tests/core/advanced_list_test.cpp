@@ -7,7 +7,7 @@
 #include "core/editors/advanced_list.h"
 #include "core/editors/grid_editor.h"
 #include "platform/fakes/fake_clock.h"
-#include "list_fakes.h"
+#include "support/fake_list_services.h"
 #include "test_support.h"
 
 namespace vlm {
@@ -45,7 +45,7 @@ TEST(AdvancedEntries, TextsAndCodesOfTheBoxes) {
     EXPECT_EQ(BoxesFromCode("----13xx99000012").positions, (std::array<int, 6>{0, 0, 0, 0, 0, 0}));
 }
 
-class AdvancedFiles : public ::testing::Test, public FakeListServices {
+class AdvancedFiles : public ::testing::Test, public test::FakeListServices {
 protected:
     std::vector<AdvancedEntry> read() {
         std::vector<AdvancedEntry> entries;

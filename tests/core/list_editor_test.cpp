@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "list_fakes.h"
+#include "support/fake_list_services.h"
 #include "platform/fakes/fake_system.h"
 #include "test_support.h"
 
@@ -35,7 +35,7 @@ TEST(ListEditorDrops, EachEditorTakesTheFilesItCanUse) {
     EXPECT_EQ(LoadText(Text::AudioTypeUnsupported), "The software does not support such types of audio files!");
 }
 
-class ListEditorTest : public ::testing::Test, protected ListFakes {
+class ListEditorTest : public ::testing::Test, protected test::FakeListServices {
 protected:
     ListEditorModel open(ListKind kind) {
         ListEditorModel model(lists, settings, system, kind);

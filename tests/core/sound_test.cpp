@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "core/sound/sounds.h"
-#include "fake_lists.h"
+#include "support/fake_list_services.h"
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_sound.h"
 #include "test_support.h"
@@ -206,7 +206,7 @@ TEST(Chimes, AMissingFileIsToldOnceAndItsWatchEndsOnTheNextTick) {
 
 // --- Background music ------------------------------------------------------------------------
 
-struct MusicFixture : AudioFixture, FakeListServices {
+struct MusicFixture : AudioFixture, test::FakeListServices {
     AppSettings settings = AppSettings::Defaults();
     Sounds sounds{audio, clock, lists, settings};
     BackgroundMusic& music = sounds.music;

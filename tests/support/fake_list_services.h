@@ -1,5 +1,5 @@
-// The item lists' services over test doubles: list files in memory, scripted answers, no
-// file dialogs, Latin-1 as the ANSI code page.
+// The item lists' services over test doubles: list files and configuration in memory,
+// scripted answers and file dialogs, shortcuts from a table, Latin-1 as the ANSI code page.
 #pragma once
 
 #include <string>
@@ -17,8 +17,12 @@ namespace vlm::test {
 
 struct FakeListServices {
     // appDir: where the list files are looked for; ends in a backslash.
-    explicit FakeListServices(std::string appDir)
-        : lists{files, prompter, config, helpers, dialogs, perEntry, std::move(appDir), ansi} {}
+    explicit FakeListServices(std::string appDir = "C:\\App\\")
+        : lists{files, prompter, config, helpers, dialogs, perEntry, std::move(appDir), ansi} {
+        helpers.store = &files;
+    }
+    FakeListServices(const FakeListServices&) = delete;
+    FakeListServices& operator=(const FakeListServices&) = delete;
 
     MemoryFileStore files;
     ScriptedPrompter prompter;

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/list_fakes.h"
+#include "support/fake_list_services.h"
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/memory_config_file.h"
 #include "support/caption_fit.h"
@@ -115,7 +115,7 @@ TEST(GridEditorDialog, BoxesInTheirFramesTheEnableRulesAndOk) {
 const char kLockLine[] = "100000Yearly Monthly Mon. 8Hour 30Minute Per sec.     Lock     task code:----003209310004";
 const char kOldLine[] = "0000001999Year 1Month 1Date 0Hour 0Minute 0Second     Restart     task code:1999010101010101";
 
-struct AdvancedFixture : FakeListServices {
+struct AdvancedFixture : test::FakeListServices {
     FakeClock clock{LocalTime{2026, 12, 15, 9, 5, 7, 0}};
     AppSettings settings = AppSettings::Defaults();
     std::vector<std::string> opened;

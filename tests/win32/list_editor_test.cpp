@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/lists/file_dialog.h"
-#include "core/list_fakes.h"
+#include "support/fake_list_services.h"
 #include "platform/fakes/fake_system.h"
 #include "support/caption_fit.h"
 #include "support/scratch.h"
@@ -22,7 +22,7 @@ namespace {
 
 using namespace std::string_literals;
 
-struct EditorFixture : ListFakes {
+struct EditorFixture : test::FakeListServices {
     FakeSystem system;
     AppSettings settings = AppSettings::Defaults();
     std::unique_ptr<ListEditorDialog> dialog;

@@ -7,7 +7,7 @@
 
 #include "core/config/config_store.h"
 #include "core/config/text_table.h"
-#include "core/list_fakes.h"
+#include "support/fake_list_services.h"
 #include "platform/fakes/fake_data_protection.h"
 #include "platform/fakes/fake_system.h"
 #include "support/caption_fit.h"
@@ -31,7 +31,7 @@ struct Host : SettingsHost {
     bool HotkeyHeldElsewhere(const Hotkey&) override { return heldElsewhere; }
 };
 
-struct SettingsFixture : ListFakes {
+struct SettingsFixture : test::FakeListServices {
     FakeSystem system;
     AppSettings settings = AppSettings::Defaults();
     FakeDataProtection protection;

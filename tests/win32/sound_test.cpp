@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/sound/audio.h"
-#include "core/fake_lists.h"
+#include "support/fake_list_services.h"
 #include "core/test_support.h"
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_sound.h"
@@ -116,7 +116,7 @@ TEST(AppSoundPlayer, ItsTimersRunOnlyWhileTheyHaveWork) {
     FakeClock clock;
     FakeSound sound;
     Audio audio{sound, clock};
-    FakeListServices f;
+    test::FakeListServices f;
     AppSettings settings = AppSettings::Defaults();
     Sounds sounds{audio, clock, f.lists, settings};
     AppSoundPlayer player{sounds};
