@@ -11,43 +11,49 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 helper="$BUILD/tests/rewrite_list.exe"
 dir="$VLM_SCRATCH_UNIX/writes"
 rm -rf "$dir"; mkdir -p "$dir/refs"
-list="$dir/cp.txt"
-winlist="${VLM_SCRATCH}writes\\cp.txt"
 
 # The two contents, as the helper writes them.
 wine "$helper" "${VLM_SCRATCH}writes\\refs\\old" old >/dev/null 2>&1
 wine "$helper" "${VLM_SCRATCH}writes\\refs\\new" new >/dev/null 2>&1
 check "the helper writes both contents" test -s "$dir/refs/old" -a -s "$dir/refs/new"
 
-# Killed at random moments while it writes old and new in turn.
+# Killed at random moments while it writes old and new in turn. Four writers, each on a
+# file of its own, are killed one after the other in parallel lanes to keep the test short.
 kills=${VLM_WRITE_KILLS:-200}
-old=0 new=0 torn=0 missing=0
-for i in $(seq 1 "$kills"); do
-  rm -f "$list.running"
-  wine "$helper" "$winlist" loop >/dev/null 2>&1 &
-  pid=$!
-  if ! wait_for 30 test -e "$list.running"; then
-    echo "FAIL kill $i: the helper did not start"; fail=1; kill -9 "$pid" 2>/dev/null; break
-  fi
-  sleep "0.$(printf '%03d' $((RANDOM % 250)))"
-  kill -9 "$pid"
-  wait "$pid" 2>/dev/null
-  if [ ! -e "$list" ]; then
-    missing=$((missing + 1))
-  elif cmp -s "$list" "$dir/refs/old"; then
-    old=$((old + 1))
-  elif cmp -s "$list" "$dir/refs/new"; then
-    new=$((new + 1))
-  else
-    torn=$((torn + 1)); cp "$list" "$dir/torn-$i"
-  fi
+lanes=4
+lane() {  # lane <n> <kills>: prints one word per kill: old, new, torn or missing
+  local list="$dir/cp$1.txt" winlist="${VLM_SCRATCH}writes\\cp$1.txt" pid i
+  for i in $(seq 1 "$2"); do
+    rm -f "$list.running"
+    wine "$helper" "$winlist" loop >/dev/null 2>&1 &
+    pid=$!
+    if ! wait_for 30 test -e "$list.running"; then
+      echo "nostart"; kill -9 "$pid" 2>/dev/null; return
+    fi
+    sleep "0.$(printf '%03d' $((RANDOM % 250)))"
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null
+    if [ ! -e "$list" ]; then echo missing
+    elif cmp -s "$list" "$dir/refs/old"; then echo old
+    elif cmp -s "$list" "$dir/refs/new"; then echo new
+    else echo torn; cp "$list" "$dir/torn-$1-$i"
+    fi
+  done
+}
+for n in $(seq 1 $lanes); do
+  lane "$n" $(( kills / lanes + (n <= kills % lanes ? 1 : 0) )) >"$dir/lane$n" &
 done
-echo "kills: $kills; the file held the old content $old times, the new $new, torn $torn, missing $missing"
+wait
+count() { cat "$dir"/lane* | grep -cx "$1"; }
+old=$(count old) new=$(count new) torn=$(count torn) missing=$(count missing)
+echo "kills: $((old + new + torn + missing)) of $kills; the file held the old content $old times," \
+  "the new $new, torn $torn, missing $missing"
+check "every writer started" test "$(count nostart)" = 0
 check "no kill left a torn file" test "$torn" = 0
 check "no kill left the file missing" test "$missing" = 0
 check "the kills landed on both contents" test "$old" -gt 0 -a "$new" -gt 0
 # Each killed writer may leave its temporary file (named after its process): say how many.
-left=$(find "$dir" -maxdepth 1 -name 'cp.txt.*' ! -name 'cp.txt.running' | wc -l)
+left=$(find "$dir" -maxdepth 1 -name 'cp?.txt.*' ! -name '*.running' | wc -l)
 echo "temporary files left by $kills killed writers: $left"
 check "at most one temporary file per killed writer" test "$left" -le "$kills"
 
