@@ -141,7 +141,7 @@ TEST(HostileSettings, SettingsThatCannotBeWrittenAreToldOnce) {
                       {"VLM_DRY_RUN=" + test::NewScratchFolder("read-only") + "dry.log"});
     HWND main = MainWindowPastBoxes(vlm, boxes);
     ASSERT_NE(main, nullptr);
-    // Changes made meanwhile are what the user would lose.
+    // Its save at exit fails too, without a further word: the user has heard it.
     ASSERT_TRUE(CloseAndWait(vlm, main, boxes));
     EXPECT_EQ(vlm.exitCode(), 0u);
     for (const std::string& box : boxes) std::printf("told: %s\n", box.c_str());

@@ -63,7 +63,8 @@ mkdir -p "$disk"
 if ! mount -t tmpfs -o size=1m tmpfs "$disk"; then
   echo "FAIL cannot mount a tmpfs on $disk (the test must run as root)"; exit 1
 fi
-trap 'umount "$disk" 2>/dev/null; rmdir "$disk" 2>/dev/null' EXIT
+readonly="$BUILD/read-only"
+trap 'umount "$disk" "$readonly" 2>/dev/null; rmdir "$disk" "$readonly" 2>/dev/null' EXIT
 winfull=$(winepath -w "$disk/cp.txt" 2>/dev/null | tr -d '\r')
 check "the old content written" test "$(wine "$helper" "$winfull" old 2>/dev/null | tr -d '\r')" = ok
 dd if=/dev/zero of="$disk/filler" bs=4k >/dev/null 2>&1
@@ -75,4 +76,14 @@ check "no temporary file is left on the full disk" test "$(ls "$disk" | grep -cv
 rm -f "$disk/filler"
 check "with room again the new content is written" test "$(wine "$helper" "$winfull" new 2>/dev/null | tr -d '\r')" = ok
 check "the new file is whole" cmp -s "$disk/cp.txt" "$dir/refs/new"
+
+# Settings in a folder that nobody may write to, the administrator included: a tmpfs mounted
+# read-only. The end-to-end test there counts what the user is told.
+mkdir -p "$readonly"
+mount -t tmpfs -o size=64m tmpfs "$readonly"
+cp "$BUILD/vlm.exe" "$BUILD/vlm.dll" "$readonly/"
+printf '[Main]\r\nComboBox=0000010000010000000000\r\n' >"$readonly/vlm.ini"
+mount -o remount,ro "$readonly"
+check "a read-only folder: told once, started and exited" env VLM_READ_ONLY_FOLDER="$(winepath -w "$readonly" | tr -d '\r')" \
+  wine "$BUILD/tests/e2e_tests.exe" --gtest_brief=1 --gtest_filter=HostileSettings.SettingsThatCannotBeWrittenAreToldOnce
 exit $fail
