@@ -138,6 +138,16 @@ bool moveRefused(const std::string&, const std::string&, unsigned) {
     return false;
 }
 
+// A file system that cannot rename over an existing file: the first rename, over the old
+// file, is refused; a later one, once the old file has gone, works.
+bool moveOverNothingOnly(const std::string& from, const std::string& to, unsigned flags) {
+    if (GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return realMove(from, to, flags);
+}
+
 TEST_F(WinFileStoreTest, AFailedReplaceNeverLosesTheOldContent) {
     const std::string pid = std::to_string(GetCurrentProcessId());
     const std::string path = folder + "cp.txt", backup = path + "." + pid + ".bak";
@@ -152,7 +162,7 @@ TEST_F(WinFileStoreTest, AFailedReplaceNeverLosesTheOldContent) {
     } cases[] = {
         {"refused before anything moved", replaceRefused, moveHoldingTheNewFile, false, {"cp.txt"}},
         {"old file moved away, new file held", replaceMovingTheOldAway, moveHoldingTheNewFile, false, {"cp.txt"}},
-        {"old file moved away, new file renamed", replaceMovingTheOldAway, realMove, true, {"cp.txt"}},
+        {"old file moved away, new file renamed", replaceMovingTheOldAway, moveOverNothingOnly, true, {"cp.txt"}},
         {"old file moved away, nothing renamed",
          replaceMovingTheOldAway,
          moveRefused,

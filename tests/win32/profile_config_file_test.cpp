@@ -86,10 +86,16 @@ TEST_F(ProfileConfigFileTest, DeleteSectionRestoresDefaults) {
     EXPECT_EQ(ReadPacked(cfg, ConfigKey::CpuComboBox)[2], 59);
 }
 
-TEST_F(ProfileConfigFileTest, WriteFailureIsReportedAndTheProgramGoesOn) {
+TEST_F(ProfileConfigFileTest, WriteFailureIsReportedOnceAndTheProgramGoesOn) {
     ErrorRecorder recorder;
-    ProfileConfigFile readOnly(folder + "missing-folder\\vlm.ini");
+    ProfileConfigFile readOnly(folder + "missing-folder\\vlm.ini", "Not kept:");
     readOnly.WriteConfigValue("Main", "Left", "1");
+    ASSERT_EQ(recorder.errors.size(), 1u);
+    EXPECT_EQ(recorder.errors[0].rfind("Not kept: " + folder + "missing-folder\\vlm.ini: ", 0), 0u)
+        << recorder.errors[0];
+    // A whole save fails alike: the user has heard it already.
+    readOnly.WriteConfigValue("Main", "Top", "2");
+    readOnly.DeleteConfigSection("CPU");
     EXPECT_EQ(recorder.errors.size(), 1u);
     EXPECT_EQ(readOnly.ReadConfigInt("Main", "Left", 5), 5);
 }

@@ -32,12 +32,20 @@ std::optional<std::string> ProfileConfigFile::Lookup(std::string_view section, s
 void ProfileConfigFile::Store(std::string_view section, std::string_view key, std::string_view value) {
     if (!WritePrivateProfileStringA(std::string(section).c_str(), std::string(key).c_str(), std::string(value).c_str(),
                                     path_.c_str()))
-        ReportLastError((writeFailure_.empty() ? path_ : writeFailure_ + " " + path_).c_str());
+        reportWriteFailure();
 }
 
 void ProfileConfigFile::EraseSection(std::string_view section) {
     if (!WritePrivateProfileStringA(std::string(section).c_str(), nullptr, nullptr, path_.c_str()))
-        ReportLastError((writeFailure_.empty() ? path_ : writeFailure_ + " " + path_).c_str());
+        reportWriteFailure();
+}
+
+void ProfileConfigFile::reportWriteFailure() {
+    // A file that cannot be written refuses every value of a save alike: one message says
+    // so, instead of one per value.
+    if (toldWriteFailure_) return;
+    toldWriteFailure_ = true;
+    ReportLastError((writeFailure_.empty() ? path_ : writeFailure_ + " " + path_).c_str());
 }
 
 }  // namespace vlm

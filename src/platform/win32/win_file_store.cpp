@@ -102,33 +102,37 @@ FileStatus WinFileStore::Write(const std::string& path, std::string_view bytes) 
 
 FileStatus WinFileStore::replaceWith(const std::string& path, const std::string& temp, bool exists) {
     constexpr unsigned kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    // One rename over the old name: the file system swaps the two in a single step, so a
+    // program killed (or a machine losing power) at any moment leaves the old file or the
+    // new one. ReplaceFile is no such step: it moves the old file away first and the new one
+    // in after, and a kill between the two leaves no file of that name at all.
+    if (calls_.move(temp, path, kReplace)) return FileStatus::Ok();
     if (!exists) {
-        if (calls_.move(temp, path, kReplace)) return FileStatus::Ok();
         FileStatus failed = lastError();
         DeleteFileA(temp.c_str());
         return failed;
     }
-    // ReplaceFile keeps the old file's identity (creation time, security). It can fail after
-    // it has moved the old file away; given a backup name, the old file is then found there.
+    // Where the file system cannot rename over the old file, ReplaceFile may. It can fail
+    // after it has moved the old file away; given a backup name, the old file is then found there.
     const std::string backup = path + "." + std::to_string(GetCurrentProcessId()) + ".bak";
     if (calls_.replace(path, temp, backup)) {
         DeleteFileA(backup.c_str());
         return FileStatus::Ok();
     }
-    const bool oldMovedAway = !Exists(path) && Exists(backup);
-    // Where the file system cannot replace, or the old file has gone to the backup, a plain
-    // rename over the old name does the rest.
-    if (calls_.move(temp, path, kReplace)) {
-        if (oldMovedAway) DeleteFileA(backup.c_str());
-        return FileStatus::Ok();
-    }
     FileStatus failed = lastError();
-    if (!oldMovedAway || calls_.move(backup, path, MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(temp.c_str());  // the old file is in its place
-        return failed;
+    if (!Exists(path) && Exists(backup)) {
+        // The old file has gone to the backup: a plain rename over the old name does the rest.
+        if (calls_.move(temp, path, kReplace)) {
+            DeleteFileA(backup.c_str());
+            return FileStatus::Ok();
+        }
+        failed = lastError();
+        // Neither file could be put in place: both stay, and the user is told where the old one is.
+        if (!calls_.move(backup, path, MOVEFILE_WRITE_THROUGH))
+            return FileStatus::Failed(failed.error + " The previous content is in " + backup + ".");
     }
-    // Neither file could be put in place: both stay, and the user is told where the old one is.
-    return FileStatus::Failed(failed.error + " The previous content is in " + backup + ".");
+    DeleteFileA(temp.c_str());  // the old file is in its place
+    return failed;
 }
 
 std::optional<FileAttributes> WinFileStore::Attributes(const std::string& path) {
