@@ -2,6 +2,7 @@
 // reader that takes bytes from the front of the input.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,15 @@
     } while (0)
 
 namespace vlm {
+
+// Characters of UTF-8 text, counted as the list readers count them (every byte that does not
+// continue a character).
+inline std::size_t CharCount(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
 
 class FuzzInput {
 public:

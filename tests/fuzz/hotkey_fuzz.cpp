@@ -1,5 +1,5 @@
-// Hotkey entries as stored (three modifier digits and a three-digit key code): any text
-// decodes or is off, and the settings dialog's edits of an entry keep what they do not
+// Hotkey entries as stored (three modifier digits and a three-digit key code): any six
+// characters decode or are off, and the settings dialog's edits of an entry keep what they do not
 // change.
 #include "core/desktop/desktop_rules.h"
 #include "core/settings/settings_dialog.h"
@@ -10,7 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput in(data, size);
     const int key = in.Byte();
     const int modifiers = in.Byte();
-    const std::string entry = in.Rest();
+    // An entry always has its six characters: a stored value of another length is replaced
+    // by the defaults when it is read.
+    std::string entry = in.Take(6);
+    entry.resize(6, '0');
 
     const auto hotkey = DecodeHotkey(entry);
     if (hotkey) {
