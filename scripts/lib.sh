@@ -145,7 +145,7 @@ run_fuzz_targets() {
     logfile="$BUILD/fuzz/logs/$name.log"
     mkdir -p "$seeds" "$work"
     if "$target" -max_total_time="$seconds" -timeout=10 -max_len=4096 -print_final_stats=1 \
-        -artifact_prefix="$seeds/crash-" "$work" "$seeds" >"$logfile" 2>&1; then
+        -artifact_prefix="$seeds/" "$work" "$seeds" >"$logfile" 2>&1; then
       runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logfile" | tail -1)
       log "$name: ${runs:-?} executions in ${seconds} s, no finding"
     else
