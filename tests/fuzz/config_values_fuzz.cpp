@@ -11,16 +11,17 @@ namespace vlm {
 namespace {
 
 // The profile functions drop outer blanks and one pair of outer quotes from every value,
-// so only texts without them can be expected back exactly.
+// so only a file whose values have none of them can be expected to read back exactly.
 bool Plain(const std::string& text) {
     auto bare = [](char c) { return c != ' ' && c != '\t' && c != '"' && c != '\''; };
     return text.empty() || (bare(text.front()) && bare(text.back()));
 }
 
-bool PlainTexts(const AppSettings& s) {
-    for (const std::string& file : s.SoundFiles)
-        if (!Plain(file)) return false;
-    return Plain(s.AutoLogonUser) && Plain(s.AutoLogonPassword);
+bool PlainValues(MemoryConfigFile& file) {
+    for (const auto& [section, keys] : file.sections())
+        for (const auto& [key, value] : keys)
+            if (!Plain(value)) return false;
+    return true;
 }
 
 bool SameSettings(const AppSettings& a, const AppSettings& b) {
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const AppSettings settings = LoadAppSettings(cfg, protection);
     MemoryConfigFile saved;
     SaveAppSettings(saved, protection, settings);
-    if (PlainTexts(settings)) FUZZ_CHECK(SameSettings(LoadAppSettings(saved, protection), settings));
+    if (PlainValues(saved)) FUZZ_CHECK(SameSettings(LoadAppSettings(saved, protection), settings));
 
     ScheduleFields fields;
     LoadScheduleFields(cfg, fields);
