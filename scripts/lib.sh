@@ -10,7 +10,9 @@ PACKAGES=(cmake ninja-build g++ googletest g++-mingw-w64-x86-64 wine wine64 xvfb
           # the local RFC 868 time server of the time synchronization tests
           xinetd
           # help.chm (chmcmd) and the MSI (wixl); msiinfo and extract_chmLib read them back
-          fp-utils wixl msitools libchm-bin)
+          fp-utils wixl msitools libchm-bin
+          # the fuzz targets of the parsers: clang with libFuzzer and its sanitizer runtimes
+          clang libclang-rt-14-dev)
 
 log() { printf '== %s\n' "$*" >&2; }
 
@@ -126,4 +128,31 @@ make_prefix() {
       shift 2
     done
   fi
+}
+
+# Runs every fuzz target of build/fuzz for $1 seconds each over its inputs in
+# tests/fuzz/corpus/<target>/ (read only; what a run learns goes to build/fuzz/corpus/). An
+# input that crashes is saved into the target's folder under tests/fuzz/corpus/, where
+# every later run replays it. Prints each target's executions; fails when any target found
+# something.
+run_fuzz_targets() {
+  local seconds=$1 status=0 target name seeds work logfile runs
+  mkdir -p "$BUILD/fuzz/logs"
+  for target in "$BUILD"/fuzz/fuzz/*_fuzz; do
+    name=$(basename "$target")
+    seeds="$ROOT/tests/fuzz/corpus/$name"
+    work="$BUILD/fuzz/corpus/$name"
+    logfile="$BUILD/fuzz/logs/$name.log"
+    mkdir -p "$seeds" "$work"
+    if "$target" -max_total_time="$seconds" -timeout=10 -max_len=4096 -print_final_stats=1 \
+        -artifact_prefix="$seeds/" "$work" "$seeds" >"$logfile" 2>&1; then
+      runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logfile" | tail -1)
+      log "$name: ${runs:-?} executions in ${seconds} s, no finding"
+    else
+      status=1
+      log "$name: FOUND A FAULT (input saved in $seeds, log in $logfile)"
+      grep -E 'check failed|ERROR:|SUMMARY|runtime error' "$logfile" | head -5 >&2 || true
+    fi
+  done
+  return "$status"
 }

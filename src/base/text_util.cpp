@@ -155,6 +155,8 @@ std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view s) {
             if (d < 0) return std::nullopt;
             v = (v << 6) | static_cast<unsigned>(d);
         }
+        // The bits past the last byte must be zero: one spelling per byte string.
+        if ((pad == 1 && (v & 0xFF) != 0) || (pad == 2 && (v & 0xFFFF) != 0)) return std::nullopt;
         out.push_back(static_cast<std::uint8_t>(v >> 16));
         if (pad < 2) out.push_back(static_cast<std::uint8_t>(v >> 8));
         if (pad < 1) out.push_back(static_cast<std::uint8_t>(v));

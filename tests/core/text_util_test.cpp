@@ -43,6 +43,8 @@ TEST(Base64, RoundTripsAndRejectsGarbage) {
     }
     EXPECT_EQ(Base64Encode({'M', 'a', 'n'}), "TWFu");
     for (const char* bad : {"abc", "a===", "ab=c", "hunter2!", "TW Fu"}) EXPECT_FALSE(Base64Decode(bad)) << bad;
+    // Bits below the last byte set: another spelling of "Ma" / "M", not the canonical one.
+    for (const char* loose : {"TWF=", "TR==", "2jj="}) EXPECT_FALSE(Base64Decode(loose)) << loose;
 }
 
 TEST(IsValidUtf8, TellsUtf8FromAnsiText) {
