@@ -23,13 +23,21 @@ kills=${VLM_WRITE_KILLS:-200}
 lanes=4
 lane() {  # lane <n> <kills>: prints one word per kill: old, new, torn or missing
   local list="$dir/cp$1.txt" winlist="${VLM_SCRATCH}writes\\cp$1.txt" pid i
+  local try started
   for i in $(seq 1 "$2"); do
-    rm -f "$list.running"
-    wine "$helper" "$winlist" loop >/dev/null 2>&1 &
-    pid=$!
-    if ! wait_for 30 test -e "$list.running"; then
-      echo "nostart"; kill -9 "$pid" 2>/dev/null; return
-    fi
+    # A start that hangs (Wine after a run of kills, on a loaded machine) is tried again;
+    # three that fail in a row end the lane.
+    started=""
+    for try in 1 2 3; do
+      rm -f "$list.running"
+      wine "$helper" "$winlist" loop >/dev/null 2>&1 &
+      pid=$!
+      if wait_for 30 test -e "$list.running"; then started=1; break; fi
+      kill -9 "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+      echo "restart"
+    done
+    if [ -z "$started" ]; then echo "nostart"; return; fi
     sleep "0.$(printf '%03d' $((RANDOM % 250)))"
     kill -9 "$pid"
     wait "$pid" 2>/dev/null
@@ -47,7 +55,7 @@ wait
 count() { cat "$dir"/lane* | grep -cx "$1"; }
 old=$(count old) new=$(count new) torn=$(count torn) missing=$(count missing)
 echo "kills: $((old + new + torn + missing)) of $kills; the file held the old content $old times," \
-  "the new $new, torn $torn, missing $missing"
+  "the new $new, torn $torn, missing $missing; writers started again after a hung start: $(count restart)"
 check "every writer started" test "$(count nostart)" = 0
 check "no kill left a torn file" test "$torn" = 0
 check "no kill left the file missing" test "$missing" = 0
