@@ -136,18 +136,25 @@ make_prefix() {
 # every later run replays it. Prints each target's executions; fails when any target found
 # something.
 run_fuzz_targets() {
-  local seconds=$1 status=0 target name seeds work logfile runs
+  # run_fuzz_targets SECONDS [RUNS [NAME...]]: each target for SECONDS, or until it has run
+  # RUNS inputs when RUNS is given (SECONDS then only bounds it); NAMEs pick targets.
+  local seconds=$1 runs_limit=${2:-} status=0 target name seeds work logfile runs
+  shift; [ $# -gt 0 ] && shift
+  local limit=(-max_total_time="$seconds")
+  [ -n "$runs_limit" ] && limit+=(-runs="$runs_limit")
   mkdir -p "$BUILD/fuzz/logs"
   for target in "$BUILD"/fuzz/fuzz/*_fuzz; do
     name=$(basename "$target")
+    if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "$name"; then continue; fi
     seeds="$ROOT/tests/fuzz/corpus/$name"
     work="$BUILD/fuzz/corpus/$name"
     logfile="$BUILD/fuzz/logs/$name.log"
     mkdir -p "$seeds" "$work"
-    if "$target" -max_total_time="$seconds" -timeout=10 -max_len=4096 -print_final_stats=1 \
+    local started=$SECONDS
+    if "$target" "${limit[@]}" -timeout=10 -max_len=4096 -print_final_stats=1 \
         -artifact_prefix="$seeds/" "$work" "$seeds" >"$logfile" 2>&1; then
       runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logfile" | tail -1)
-      log "$name: ${runs:-?} executions in ${seconds} s, no finding"
+      log "$name: ${runs:-?} executions in $((SECONDS - started)) s, no finding"
     else
       status=1
       log "$name: FOUND A FAULT (input saved in $seeds, log in $logfile)"

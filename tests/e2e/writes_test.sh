@@ -60,10 +60,13 @@ check "every writer started" test "$(count nostart)" = 0
 check "no kill left a torn file" test "$torn" = 0
 check "no kill left the file missing" test "$missing" = 0
 check "the kills landed on both contents" test "$old" -gt 0 -a "$new" -gt 0
-# Each killed writer may leave its temporary file (named after its process): say how many.
-left=$(find "$dir" -maxdepth 1 -name 'cp?.txt.*' ! -name '*.running' | wc -l)
-echo "temporary files left by $kills killed writers: $left"
-check "at most one temporary file per killed writer" test "$left" -le "$kills"
+# A killed writer may leave its temporary file (named after its process). The next write of
+# the same file, once those writers are gone, removes them.
+leftovers() { find "$dir" -maxdepth 1 -name 'cp?.txt.*.tmp' | wc -l; }
+left=$(leftovers)
+for n in $(seq 1 $lanes); do wine "$helper" "${VLM_SCRATCH}writes\\cp$n.txt" new >/dev/null 2>&1; done
+echo "temporary files left by $kills killed writers: $left; after one more write of each file: $(leftovers)"
+check "the next write removes the temporary files of killed writers" test "$(leftovers)" = 0
 
 # A full disk: a small tmpfs under the build folder holds the old file and nothing more fits.
 disk="$BUILD/full-disk"

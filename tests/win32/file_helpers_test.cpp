@@ -15,6 +15,7 @@
 #include "core/lists/item_list.h"
 #include "core/config/text_table.h"
 #include "support/dialog_script.h"
+#include "support/process.h"
 #include "support/scratch.h"
 #include "platform/fakes/scripted_prompter.h"
 #include "platform/fakes/scripted_file_dialogs.h"
@@ -104,6 +105,37 @@ TEST_F(WinFileStoreTest, AFileHeldByAnotherProgramIsLeftWhole) {
     EXPECT_FALSE(status.error.empty());
     EXPECT_EQ(test::ReadWholeFile(path), "1old\r\n");
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"cp.txt"});
+}
+
+TEST_F(WinFileStoreTest, TemporaryFilesOfKilledWritersAreRemovedByTheNextWrite) {
+    const std::string path = folder + "cp.txt";
+    // A program that keeps running until it is released: its temporary file may be in use.
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, "VelmoraStartedProgramRelease");
+    ASSERT_NE(release, nullptr);
+    const std::string program = folder + "started_program.exe";
+    ASSERT_TRUE(CopyFileA((test::ThisExeFolder() + "started_program.exe").c_str(), program.c_str(), FALSE));
+    DWORD gonePid = 0;
+    {
+        test::Process running(program, "");
+        ASSERT_TRUE(running.started());
+        gonePid = running.pid();
+        const std::string runningTemp = "cp.txt." + std::to_string(running.pid()) + ".tmp";
+        test::WriteWholeFile(folder + runningTemp, "1half");
+        // Names that only look alike are not the store's own.
+        for (const char* other : {"cp.txt.12a.tmp", "cp.txt..tmp", "other.txt.8.tmp"})
+            test::WriteWholeFile(folder + other, "x");
+        ASSERT_TRUE(store.Write(path, "1first\r\n"));
+        EXPECT_EQ(test::ReadWholeFile(folder + runningTemp), "1half");
+
+        SetEvent(release);
+        ASSERT_TRUE(running.exited(10000));
+    }  // its last handle is closed here: the process is gone
+    CloseHandle(release);
+    ASSERT_TRUE(store.Write(path, "1second\r\n"));
+    EXPECT_EQ(test::ReadWholeFile(path), "1second\r\n");
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"cp.txt", "cp.txt..tmp", "cp.txt.12a.tmp", "other.txt.8.tmp",
+                                                         "started.txt", "started_program.exe"}))
+        << "the temporary file of process " << gonePid << " is left";
 }
 
 // ReplaceFile failing as documented for ERROR_UNABLE_TO_MOVE_REPLACEMENT_2: the old file

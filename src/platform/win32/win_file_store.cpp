@@ -49,6 +49,42 @@ FileStatus writeNewFile(const std::string& path, std::string_view bytes) {
     return FileStatus::Ok();
 }
 
+// Whether a process of that id is running now. A process that cannot be opened for another
+// reason (access denied) counts as running.
+bool processRunning(DWORD pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    const bool running = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+// A writer killed between writing its temporary file and renaming it leaves
+// "<name>.<process id>.tmp" behind. Those of processes that no longer run are removed; a
+// running one may be writing its own right now, and any other name is not ours to touch.
+void removeLeftTemporaries(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string prefix = path.substr(folder.size()) + ".";
+    const std::string suffix = ".tmp";
+    WIN32_FIND_DATAA found;
+    ScopedFind search(FindFirstFileA((path + ".*.tmp").c_str(), &found));
+    if (!search) return;
+    do {
+        const std::string name = found.cFileName;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (name.size() <= prefix.size() + suffix.size() || _strnicmp(name.c_str(), prefix.c_str(), prefix.size()) != 0 ||
+            _stricmp(name.c_str() + name.size() - suffix.size(), suffix.c_str()) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const unsigned long long pid = std::stoull(digits);
+        if (pid > 0xFFFFFFFFull || pid == GetCurrentProcessId() || processRunning(static_cast<DWORD>(pid))) continue;
+        DeleteFileA((folder + name).c_str());
+    } while (FindNextFileA(search.get(), &found));
+}
+
 }  // namespace
 
 FileReplaceCalls FileReplaceCalls::Real() {
@@ -97,6 +133,7 @@ FileStatus WinFileStore::Write(const std::string& path, std::string_view bytes) 
     if (FileStatus put = replaceWith(path, temp, exists); !put) return put;
     // Neither call is documented to carry the attributes over: they are set back as they were.
     if (exists && !SetFileAttributesA(path.c_str(), attributes)) return lastError();
+    removeLeftTemporaries(path);
     return FileStatus::Ok();
 }
 
