@@ -247,6 +247,51 @@ TEST(MainWindow, ScheduleKindChoiceSwitchesThePanel) {
     EXPECT_FALSE(f.enabled("&Shutdown"));
 }
 
+// The uptime line keeps up with the system's uptime whichever timer wakes the window: its
+// own while nothing else does, a running schedule's, or the live status lines'.
+void expectUptimeLineFollows(HWND main, const char* state) {
+    SCOPED_TRACE(state);
+    HWND line = nullptr;
+    for (HWND c = GetWindow(main, GW_CHILD); c && !line; c = GetWindow(c, GW_HWNDNEXT)) {
+        char text[128];
+        GetWindowTextA(c, text, sizeof text);
+        if (std::string(text).starts_with("System has run: ")) line = c;
+    }
+    ASSERT_NE(line, nullptr);
+    // Each of the next two seconds of the uptime is shown within a second of its coming.
+    const DWORD second = GetTickCount() / 1000;
+    for (DWORD next : {second + 1, second + 2}) {
+        const std::string due = UptimeLine(next * 1000);
+        std::string shown;
+        while (GetTickCount() < next * 1000 + 1100 && shown != due) {
+            test::Pump(20);
+            char text[128];
+            GetWindowTextA(line, text, sizeof text);
+            shown = text;
+        }
+        EXPECT_EQ(shown, due);
+    }
+}
+
+TEST(MainWindow, TheUptimeLineFollowsTheUptimeWhicheverTimerRuns) {
+    WindowFixture f;
+    f.open();
+    expectUptimeLineFollows(f.hwnd(), "nothing running");
+    f.click("Close &monitor");
+    f.click("St&art");
+    ASSERT_TRUE(f.window->scheduler().Running());
+    expectUptimeLineFollows(f.hwnd(), "a countdown running");
+    f.click("C&ancel");
+    expectUptimeLineFollows(f.hwnd(), "cancelled");
+    HWND kinds = GetDlgItem(f.hwnd(), 1000);
+    SendMessageA(kinds, CB_SETCURSEL, static_cast<WPARAM>(ScheduleKind::Idle), 0);
+    SendMessageA(f.hwnd(), WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
+    expectUptimeLineFollows(f.hwnd(), "idle time shown each second");
+    SendMessageA(kinds, CB_SETCURSEL, static_cast<WPARAM>(ScheduleKind::Countdown), 0);
+    SendMessageA(f.hwnd(), WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
+    expectUptimeLineFollows(f.hwnd(), "back to the countdown, nothing running");
+}
+
 TEST(MainWindow, WindowRescueOnStart) {
     struct Case {
         int left, top;

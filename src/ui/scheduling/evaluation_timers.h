@@ -25,15 +25,19 @@ class EvaluationTimers {
 public:
     EvaluationTimers(HWND window, Scheduler& scheduler) : window_(window), scheduler_(scheduler) {}
 
-    // Makes the window timers match the scheduler: the running one armed, the others off.
+    // Makes the window timers match the scheduler: the running one armed for just after the
+    // next second, the others off.
     void Sync();
     // Handles a WM_TIMER of one of the three; false for any other id.
     bool OnTimer(UINT_PTR id);
     void StopAll();
+    // Whether one of them is armed: it then wakes the window once a second.
+    bool Armed() const { return armed_ != 0; }
 
 private:
     HWND window_;
     Scheduler& scheduler_;
+    UINT_PTR armed_ = 0;  // the id set last, 0 for none
 };
 
 }  // namespace vlm

@@ -557,16 +557,24 @@ void MainWindow::updateVisibility() {
         showUptime();
     } else {
         KillTimer(hwnd_, kTmrTitle);
+        titleTimerOn_ = false;
     }
     model_->SetLiveStatusVisible(visible);
 }
 
 void MainWindow::showUptime() {
-    // The line changes once a second: the timer comes just after each second of the tick
-    // count, not ten times a second.
     const DWORD tick = GetTickCount();
     SetStatusLine(4, UptimeLine(tick));
+    // While another timer wakes the window each second (a running schedule, the live status
+    // lines), the line is rewritten on that timer's tick: one wake-up a second, not two.
+    // Otherwise its own timer comes just after each second of the tick count.
+    if ((timers_ && timers_->Armed()) || statTimerOn_) {
+        if (titleTimerOn_) KillTimer(hwnd_, kTmrTitle);
+        titleTimerOn_ = false;
+        return;
+    }
     SetTimer(hwnd_, kTmrTitle, 1000 - tick % 1000 + 10, nullptr);
+    titleTimerOn_ = true;
 }
 
 void MainWindow::SetTaskBox(TaskKind kind, bool checked) {
@@ -581,14 +589,18 @@ void MainWindow::SetListPosition(int list, int position) {
 void MainWindow::SetStatusTimer(bool on) {
     if (on)
         SetTimer(hwnd_, kTmrStat, 1000, nullptr);
-    else
+    else if (statTimerOn_)
         KillTimer(hwnd_, kTmrStat);
+    statTimerOn_ = on;
+    if (visible_) showUptime();  // the uptime line rides on it, or has its own timer again
 }
 
 void MainWindow::UpdateLiveStatus() { model_->ShowLiveStatus(); }
 
 void MainWindow::SyncEvaluationTimers() {
-    if (timers_) timers_->Sync();
+    if (!timers_) return;
+    timers_->Sync();
+    if (visible_) showUptime();
 }
 
 HICON MainWindow::programIcon() const { return reinterpret_cast<HICON>(GetClassLongPtrA(hwnd_, GCLP_HICON)); }
@@ -679,6 +691,7 @@ void MainWindow::exitProgram() {
     RunStep([&] { deps_.companions.sound.CloseAll(); });
     timers_->StopAll();
     for (UINT_PTR id : {kTmrAutoHideMainWindow, kTmrCloseMonitorKeys, kTmrHotkeyKeys, kTmrStat}) KillTimer(hwnd_, id);
+    statTimerOn_ = false;
     if (IsIconic(hwnd_)) SendMessageA(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
     tray_.Remove();
     RunStep([&] { WriteNote(deps_.config); });
@@ -689,6 +702,7 @@ void MainWindow::exitProgram() {
     if (deps_.settings.Flag(SettingsFlag::AnimateStartExit) && IsWindowVisible(hwnd_)) animate(false);
     ShowWindow(hwnd_, SW_HIDE);
     KillTimer(hwnd_, kTmrTitle);
+    titleTimerOn_ = false;
     RunStep([&] { saveMainAndPosition(); });
     unregisterHotkeys();
     DestroyWindow(hwnd_);
@@ -859,7 +873,10 @@ void MainWindow::autoHideTick() {
 }
 
 void MainWindow::OnTimer(UINT_PTR id) {
-    if (timers_ && timers_->OnTimer(id)) return;
+    if (timers_ && timers_->OnTimer(id)) {
+        if (visible_) showUptime();
+        return;
+    }
     switch (id) {
         case kTmrTitle: showUptime(); break;
         case kTmrAutoHideMainWindow: autoHideTick(); break;
@@ -873,7 +890,10 @@ void MainWindow::OnTimer(UINT_PTR id) {
             if (!hotkeyRepeats_.Watch([&](int vk) { return deps_.system.IsKeyDown(vk); }))
                 KillTimer(hwnd_, kTmrHotkeyKeys);
             break;
-        case kTmrStat: UpdateLiveStatus(); break;
+        case kTmrStat:
+            UpdateLiveStatus();
+            if (visible_) showUptime();
+            break;
     }
 }
 

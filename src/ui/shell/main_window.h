@@ -176,6 +176,8 @@ private:
     // window cannot be seen nothing is shown and no live figure is read.
     std::array<std::string, kStatusLineCount> lines_, shownLines_;
     bool visible_ = false;
+    bool statTimerOn_ = false;   // TmrStat
+    bool titleTimerOn_ = false;  // TmrTitle
     HotkeyRepeatFilter hotkeyRepeats_;
     HotkeyRefusals hotkeyRefusals_;
     std::vector<std::optional<Hotkey>> registeredHotkeys_;  // by id, as registered now
