@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "support/process.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
@@ -15,12 +18,27 @@ TEST(MonitorEndToEnd, ThresholdsThatHoldSwitchTheMonitorOffAfterTheirSpan) {
         const char* comboBox;
     };
     const Case cases[] = {
-        {"CM 6 1,100,0,0,1", "Monitor CPU", "000000001001100"},          // CPU less than 100 % for 1 s
+        {"CM 6 0,0,0,0,1", "Monitor CPU", "000000001000000"},            // CPU more than 0 % for 1 s
         {"CM 5 0,1,0,0,1", "Monitor memory", "00000100"},                // more than 1 KB free
         {"CM 7 0,1,2000000000,0,0,1", "Monitor network", "0000010001"},  // download below 2,000,000,000 KB/s
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
+        // The processor is kept busy, so that the CPU monitor's condition holds whatever else
+        // the machine does (an idle machine may read 0 %, a saturated one 100 %).
+        std::atomic<bool> spin{c.section == std::string("Monitor CPU")};
+        std::thread spinner([&] {
+            while (spin) {
+            }
+        });
+        struct Join {
+            std::atomic<bool>& spin;
+            std::thread& thread;
+            ~Join() {
+                spin = false;
+                thread.join();
+            }
+        } join{spin, spinner};
         const std::string folder = test::NewScratchFolder("monitor");
         const std::string log = folder + "dry.log";
         test::Process vlm(test::InstallProgram(folder), c.argument, {"VLM_DRY_RUN=" + log});
