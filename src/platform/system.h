@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "base/civil_time.h"
-#include "platform/registry.h"  // RegistryRoot
 
 namespace vlm {
 
@@ -111,17 +110,6 @@ public:
     // Obtains a zero-filled block of that many bytes, touches every page, frees it; false
     // when the block could not be had.
     virtual bool TouchMemoryBlock(std::uint64_t bytes) = 0;
-
-    // --- Registry ------------------------------------------------------------------------
-    // A string value; nullopt when the key or the value does not exist.
-    virtual std::optional<std::string> ReadRegistryText(RegistryRoot root, const std::string& key,
-                                                        const std::string& name) = 0;
-    // Sets a string value, creating the key when needed. Both return the system's
-    // description of a failure, empty on success; deleting a value that does not exist
-    // succeeds.
-    virtual std::string WriteRegistryText(RegistryRoot root, const std::string& key, const std::string& name,
-                                          const std::string& value) = 0;
-    virtual std::string DeleteRegistryValue(RegistryRoot root, const std::string& key, const std::string& name) = 0;
 
     // --- CD-ROM doors --------------------------------------------------------------------
     // The CD-ROM drives as drive letter and colon ("E:"), in the order the system lists

@@ -80,7 +80,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         sound);
 
     vlm::MainWindow main({config, system, clock, flags, settings, prompter, companions.companions(), lists,
-                          [&](HWND hwnd) { prompter.SetOwner(hwnd); }});
+                          companions.registry(), [&](HWND hwnd) { prompter.SetOwner(hwnd); }});
     if (!main.Create(commandArgument())) return 1;
 
     MSG msg;

@@ -9,6 +9,7 @@
 #include "platform/file_helpers.h"
 #include "platform/fakes/memory_file_store.h"
 #include "platform/fakes/memory_config_file.h"
+#include "platform/fakes/memory_registry.h"
 #include "core/config/config_store.h"
 #include "support/caption_fit.h"
 #include "support/dialog_script.h"
@@ -55,6 +56,7 @@ struct WindowFixture {
     PerEntryState perEntry;
     Latin1CodePage ansi;
     ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, "C:\\Velmora\\", ansi};
+    MemoryRegistry registry;
     std::unique_ptr<MainWindow> window;
     FloatingWindow* floating = nullptr;  // a real one in place of the fake
 
@@ -69,7 +71,7 @@ struct WindowFixture {
                                 floating ? *floating : c.floating,
                                 c.sound};
         window = std::make_unique<MainWindow>(
-            MainWindowDeps{config, system, clock, flags, settings, prompter, withFloating, lists});
+            MainWindowDeps{config, system, clock, flags, settings, prompter, withFloating, lists, registry});
         ASSERT_TRUE(window->Create(commandLine));
         test::Pump();
     }
@@ -690,9 +692,11 @@ TEST(MainWindow, ApplyingTheSettingsAppliesTheSoundsAndSetsStartAtLogOn) {
     EXPECT_EQ(std::count(f.companions.calls.begin(), f.companions.calls.end(), "sound settings"), 1);
     f.window->ApplySettings();
     EXPECT_EQ(std::count(f.companions.calls.begin(), f.companions.calls.end(), "sound settings"), 2);
-    ASSERT_EQ(f.system.registry.size(), 1u);
-    EXPECT_EQ(f.system.registry.begin()->first, "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run\\win32_tests");
-    EXPECT_EQ(f.system.registry.begin()->second, "\"C:\\Velmora\\win32_tests.exe\"");
+    ASSERT_EQ(f.registry.values.size(), 1u);
+    EXPECT_EQ(f.registry.values.begin()->first,
+              MemoryRegistry::Place(RegistryRoot::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                                    "win32_tests"));
+    EXPECT_EQ(f.registry.values.begin()->second, MemoryRegistry::Value("\"C:\\Velmora\\win32_tests.exe\""));
 }
 
 TEST(MainWindow, RestoreCentresTheWindowAndPutsItsChoicesBack) {

@@ -15,22 +15,21 @@ std::string RunCommand(const std::string& appDir, const std::string& baseName) {
     return "\"" + path + "\"";
 }
 
-void ApplyRunAtLogon(System& system, bool on, const std::string& appDir, const std::string& baseName) {
+void ApplyRunAtLogon(Registry& registry, bool on, const std::string& appDir, const std::string& baseName) {
     const std::string key = LoadText(Text::RunKeyPath);
     const std::string command = RunCommand(appDir, baseName);
     // The machine-wide value would start the program for every account, and twice for this
     // one; without the right to remove it, it stays.
-    const auto machine = system.ReadRegistryText(RegistryRoot::LocalMachine, key, baseName);
-    if (machine && EqualsNoCase(*machine, command))
-        system.DeleteRegistryValue(RegistryRoot::LocalMachine, key, baseName);
+    const auto machine = registry.ReadText(RegistryRoot::LocalMachine, key, baseName);
+    if (machine && EqualsNoCase(*machine, command)) registry.DeleteValue(RegistryRoot::LocalMachine, key, baseName);
 
-    const auto current = system.ReadRegistryText(RegistryRoot::CurrentUser, key, baseName);
-    std::string error;
+    const auto current = registry.ReadText(RegistryRoot::CurrentUser, key, baseName);
+    RegistryStatus status;
     if (on && current != command)
-        error = system.WriteRegistryText(RegistryRoot::CurrentUser, key, baseName, command);
+        status = registry.WriteText(RegistryRoot::CurrentUser, key, baseName, command);
     else if (!on && current)
-        error = system.DeleteRegistryValue(RegistryRoot::CurrentUser, key, baseName);
-    if (!error.empty()) ReportError(FormatText(LoadText(Text::RunAtLogonNotSaved), {error}));
+        status = registry.DeleteValue(RegistryRoot::CurrentUser, key, baseName);
+    if (!status) ReportError(FormatText(LoadText(Text::RunAtLogonNotSaved), {status.error}));
 }
 
 }  // namespace vlm

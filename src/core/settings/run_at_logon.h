@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/system.h"
+#include "platform/registry.h"
 
 namespace vlm {
 
@@ -16,6 +16,6 @@ std::string RunCommand(const std::string& appDir, const std::string& baseName);
 // Sets or deletes the Run value. A value with the same name and command under the machine's
 // Run key (left by an earlier version) is removed when the program may; a failed change of
 // the user's value is reported.
-void ApplyRunAtLogon(System& system, bool on, const std::string& appDir, const std::string& baseName);
+void ApplyRunAtLogon(Registry& registry, bool on, const std::string& appDir, const std::string& baseName);
 
 }  // namespace vlm

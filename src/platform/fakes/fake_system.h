@@ -81,29 +81,6 @@ public:
         blocksRequested.push_back(bytes);
         return bytes <= largestBlock;
     }
-    // Registry values by "HKCU\\key\\name" or "HKLM\\key\\name"; writes and deletes under a
-    // hive listed in registryRefused fail as without the right to write there.
-    std::map<std::string, std::string> registry;
-    std::set<RegistryRoot> registryRefused;
-    static std::string RegistryPath(RegistryRoot root, const std::string& key, const std::string& name) {
-        return (root == RegistryRoot::CurrentUser ? "HKCU\\" : "HKLM\\") + key + "\\" + name;
-    }
-    std::optional<std::string> ReadRegistryText(RegistryRoot root, const std::string& key,
-                                                const std::string& name) override {
-        auto it = registry.find(RegistryPath(root, key, name));
-        return it == registry.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    std::string WriteRegistryText(RegistryRoot root, const std::string& key, const std::string& name,
-                                  const std::string& value) override {
-        if (registryRefused.count(root)) return "Access is denied.";
-        registry[RegistryPath(root, key, name)] = value;
-        return {};
-    }
-    std::string DeleteRegistryValue(RegistryRoot root, const std::string& key, const std::string& name) override {
-        if (registryRefused.count(root)) return "Access is denied.";
-        registry.erase(RegistryPath(root, key, name));
-        return {};
-    }
     std::vector<std::string> GetCDROM() override { return cdDrives; }
     bool OpenCDROM(const std::string& drive, bool open) override {
         actions.push_back(action::CdDoor(drive, open));

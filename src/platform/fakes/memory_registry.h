@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <tuple>
 #include <variant>
 
@@ -14,7 +15,14 @@ public:
     using Value = std::variant<std::string, std::uint32_t>;
     using Place = std::tuple<RegistryRoot, std::string, std::string>;  // root, key, value name
     std::map<Place, Value> values;
-    std::string failWrites;  // when set: every change fails with this description
+    std::string failWrites;          // when set: every change fails with this description
+    std::set<RegistryRoot> refused;  // changes under these roots fail as without the right to write
+
+    RegistryStatus refusal(RegistryRoot root) const {
+        if (!failWrites.empty()) return RegistryStatus::Failed(failWrites);
+        if (refused.count(root)) return RegistryStatus::Failed("Access is denied.");
+        return RegistryStatus::Ok();
+    }
 
     std::optional<std::string> ReadText(RegistryRoot root, const std::string& key, const std::string& name) override {
         auto it = values.find({root, key, name});
@@ -32,18 +40,18 @@ public:
     }
     RegistryStatus WriteText(RegistryRoot root, const std::string& key, const std::string& name,
                              const std::string& value) override {
-        if (!failWrites.empty()) return RegistryStatus::Failed(failWrites);
+        if (RegistryStatus r = refusal(root); !r) return r;
         values[{root, key, name}] = value;
         return RegistryStatus::Ok();
     }
     RegistryStatus WriteNumber(RegistryRoot root, const std::string& key, const std::string& name,
                                std::uint32_t value) override {
-        if (!failWrites.empty()) return RegistryStatus::Failed(failWrites);
+        if (RegistryStatus r = refusal(root); !r) return r;
         values[{root, key, name}] = value;
         return RegistryStatus::Ok();
     }
     RegistryStatus DeleteValue(RegistryRoot root, const std::string& key, const std::string& name) override {
-        if (!failWrites.empty()) return RegistryStatus::Failed(failWrites);
+        if (RegistryStatus r = refusal(root); !r) return r;
         values.erase({root, key, name});
         return RegistryStatus::Ok();
     }

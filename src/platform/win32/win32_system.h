@@ -66,11 +66,6 @@ public:
     std::optional<InterfaceTable> ReadInterfaces() override;
     MemoryStatus ReadMemoryStatus() override;
     bool TouchMemoryBlock(std::uint64_t bytes) override;
-    std::optional<std::string> ReadRegistryText(RegistryRoot root, const std::string& key,
-                                                const std::string& name) override;
-    std::string WriteRegistryText(RegistryRoot root, const std::string& key, const std::string& name,
-                                  const std::string& value) override;
-    std::string DeleteRegistryValue(RegistryRoot root, const std::string& key, const std::string& name) override;
     std::vector<std::string> GetCDROM() override;
     bool OpenCDROM(const std::string& Drive, bool OpenOrClose) override;
     bool AutoLogonConfigured(const AutoLogonNames& names) override;

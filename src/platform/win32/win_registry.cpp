@@ -40,12 +40,13 @@ std::optional<std::string> WinRegistry::ReadText(RegistryRoot root, const std::s
     ScopedKey k = openKey(root, key, KEY_QUERY_VALUE);
     if (!k) return std::nullopt;
     DWORD type = 0, size = 0;
-    if (RegQueryValueExA(k.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ)
+    auto text = [&] { return type == REG_SZ || type == REG_EXPAND_SZ; };  // read as stored, not expanded
+    if (RegQueryValueExA(k.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || !text())
         return std::nullopt;
     std::vector<char> buffer(size + 1, '\0');
     if (RegQueryValueExA(k.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size) !=
             ERROR_SUCCESS ||
-        type != REG_SZ)
+        !text())
         return std::nullopt;
     return std::string(buffer.data());  // up to the first NUL
 }

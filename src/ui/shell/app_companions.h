@@ -80,6 +80,9 @@ public:
           sound_(sounds_),
           editors_(services, passwords_, floating_, sound_, reminders_) {}
 
+    // The registry the companions keep their values in, for the main window's as well.
+    Registry& registry() { return registry_; }
+
     Companions companions() {
         return {passwords_, preTaskReminder_, lockScreen_, reminders_, timeSync_, editors_, floating_, sound_};
     }

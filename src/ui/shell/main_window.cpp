@@ -744,7 +744,7 @@ void MainWindow::ApplySettings() {
         tray_.Remove();
     }
     RunStep(
-        [&] { ApplyRunAtLogon(deps_.system, s.Flag(SettingsFlag::RunAtLogon), deps_.lists.appDir, ExeBaseName()); });
+        [&] { ApplyRunAtLogon(deps_.registry, s.Flag(SettingsFlag::RunAtLogon), deps_.lists.appDir, ExeBaseName()); });
     registerHotkeys();
     if (deps_.system.IsNT()) {
         SetWindowOpacity(hwnd_, s.Opacity[0]);

@@ -42,6 +42,7 @@ struct MainWindowDeps {
     Prompter& prompter;
     Companions companions;
     ListServices& lists;
+    Registry& registry;
     // Called as soon as the window exists (message boxes of start-up get their owner).
     std::function<void(HWND)> onCreated = {};
 };
