@@ -159,6 +159,10 @@ bool Win32System::SetLocalTime(const LocalTime& t) {
     if (loggedInstead(action::SetTime(t))) return true;
     enablePrivilege(SE_SYSTEMTIME_NAME);
     const SYSTEMTIME st = ToSystemTime(t);
+    if (!::SetLocalTime(&st)) return false;
+    // The local time is turned into UTC under the daylight saving state of the clock before
+    // the call: a new time across a change of that state comes out an hour off, and a second
+    // call, now under the new state, sets it right (otherwise it changes nothing).
     return ::SetLocalTime(&st) != 0;
 }
 
