@@ -33,7 +33,7 @@ HFONT CreateMessageFont(UINT dpi) {
     return CreateFontIndirectA(&lf);
 }
 
-SIZE CaptionExtent(HWND window, HFONT font, const std::string& caption) {
+SIZE CaptionExtent(HDC dc, const std::string& caption) {
     std::string shown;
     for (size_t i = 0; i < caption.size(); ++i) {
         if (caption[i] == '&') {
@@ -42,9 +42,6 @@ SIZE CaptionExtent(HWND window, HFONT font, const std::string& caption) {
         }
         shown += caption[i];
     }
-    ScopedWindowDc windowDc(window);
-    HDC dc = windowDc.get();
-    ScopedSelect selected(dc, font);
     SIZE size{};
     GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
     if (shown.empty()) {
@@ -53,6 +50,12 @@ SIZE CaptionExtent(HWND window, HFONT font, const std::string& caption) {
         size.cy = tm.tmHeight;
     }
     return size;
+}
+
+SIZE CaptionExtent(HWND window, HFONT font, const std::string& caption) {
+    ScopedWindowDc windowDc(window);
+    ScopedSelect selected(windowDc.get(), font);
+    return CaptionExtent(windowDc.get(), caption);
 }
 
 SIZE WindowSizeForClient(HWND window, int clientWidth, int clientHeight, UINT dpi) {

@@ -20,6 +20,8 @@ inline int Scale(int value96, UINT dpi) { return MulDiv(value96, static_cast<int
 // Width and height of a caption drawn in font, access-key ampersands left out (the height
 // of a line when the caption is empty).
 SIZE CaptionExtent(HWND window, HFONT font, const std::string& caption);
+// The same in a device context that has the font selected already (for many captions in a row).
+SIZE CaptionExtent(HDC dc, const std::string& caption);
 // The room a control needs around its caption at dpi, so that the caption shows whole:
 // a check box's glyph and gap, a push button's border, a group box's indent on both sides,
 // a drop-down list's arrow.

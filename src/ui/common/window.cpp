@@ -1,6 +1,7 @@
 #include "ui/common/window.h"
 
 #include "base/errors.h"
+#include "platform/win32/scoped.h"
 #include "ui/common/dpi.h"
 
 namespace vlm {
@@ -66,8 +67,8 @@ std::optional<LRESULT> Window::dispatch(UINT msg, WPARAM wp, LPARAM lp) {
             case WM_CREATE:
             case WM_INITDIALOG:
                 setDpi(WindowDpi(hwnd_));
+                // The controls took the font as they were made (makeControl).
                 OnCreate();
-                applyFontToChildren();
                 relayout(nullptr);
                 result = isDialog_ ? TRUE : 0;
                 return;
@@ -109,7 +110,19 @@ void Window::applyFontToChildren() {
 }
 
 void Window::relayout(const RECT* suggested) {
-    const std::optional<SIZE> client = Layout();
+    std::optional<SIZE> client;
+    {
+        // Getting a device context and selecting the font for each caption measured costs
+        // more than the measuring: one for the whole layout.
+        ScopedWindowDc dc(hwnd_);
+        ScopedSelect font(dc.get(), font_.get());
+        measureDc_ = dc.get();
+        struct Forget {
+            HDC& dc;
+            ~Forget() { dc = nullptr; }
+        } forget{measureDc_};
+        client = Layout();
+    }
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (!suggested) flags |= SWP_NOMOVE;
     int w = 0, h = 0;
@@ -137,7 +150,9 @@ HWND Window::makeControl(const char* cls, const std::string& text, DWORD style, 
 
 int Window::S(int value96) const { return Scale(value96, dpi_); }
 
-SIZE Window::textSize(const std::string& text) const { return CaptionExtent(hwnd_, font_.get(), text); }
+SIZE Window::textSize(const std::string& text) const {
+    return measureDc_ ? CaptionExtent(measureDc_, text) : CaptionExtent(hwnd_, font_.get(), text);
+}
 
 void Window::place(HWND control, int x, int y, int w, int h) const { MoveWindow(control, x, y, w, h, FALSE); }
 

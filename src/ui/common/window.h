@@ -78,6 +78,8 @@ protected:
     void attach(HWND hwnd);
     void detach();
     bool isDialog_ = false;
+    // While Layout runs: one device context with the window's font, for all its captions.
+    HDC measureDc_ = nullptr;
     HWND hwnd_ = nullptr;
 
 private:

@@ -172,11 +172,14 @@ void MainWindow::OnCreate() {
     for (int i = 0; i < 7; ++i) makeControl(WC_STATICA, LoadText(kLabels[i]), SS_LEFT, kLabel + i);
     for (int list = 1; list < kScheduleFieldCount; ++list) {
         HWND cbo = makeControl(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, kCbo + list);
+        // Filled without redrawing: each entry would otherwise update the list's scroll bar.
+        SendMessageA(cbo, WM_SETREDRAW, FALSE, 0);
         // List position = the number shown, but for the day list (1-31).
         const int first = list == static_cast<int>(ScheduleField::OnceDay) ? 1 : 0;
         for (int v = 0; v < listCount(list); ++v)
             SendMessageA(cbo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(v + first).c_str()));
         SendMessageA(cbo, CB_SETCURSEL, 0, 0);
+        SendMessageA(cbo, WM_SETREDRAW, TRUE, 0);
     }
     makeControl(WC_BUTTONA, LoadText(Text::ButtonCurrentDateTime), BS_PUSHBUTTON | WS_TABSTOP, kBtnNow);
     makeControl(WC_BUTTONA, LoadText(Text::ButtonPanelSettings), BS_PUSHBUTTON | WS_TABSTOP, kBtnPanelSettings);
