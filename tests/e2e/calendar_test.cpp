@@ -57,9 +57,14 @@ constexpr int kLeadSeconds = 15;
 std::string entryLine(const std::string& code) { return "100000entry     task code:" + code + "\r\n"; }
 
 TEST(Calendar, TheWeekdayGridSwitchesTheMonitorOffAtSecondZeroOfEveryMinute) {
+    // Started well clear of a minute's end: a program that is still starting up (seconds on a
+    // busy machine) cannot handle its timer, and would perform its first minute late.
+    for (SYSTEMTIME now = localIn(0); now.wSecond >= 40; now = localIn(0)) Sleep(200);
+    const std::string started = stampOf(localIn(0));
     ProgramRun run("grid-every-minute", "CM 3 0,24,60");
     HWND main = run.MainWindow();
-    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main, nullptr) << run.process.Describe();
+    const std::string shown = stampOf(localIn(0));
     // Two minutes of the schedule: a line at the start of each.
     std::vector<std::string> lines;
     for (DWORD waited = 0; waited < 150000 && lines.size() < 2; waited += 500) {
@@ -67,7 +72,8 @@ TEST(Calendar, TheWeekdayGridSwitchesTheMonitorOffAtSecondZeroOfEveryMinute) {
         lines = linesOf(test::ReadWholeFile(run.log));
     }
     ASSERT_EQ(lines.size(), 2u) << test::ReadWholeFile(run.log);
-    for (const std::string& line : lines) EXPECT_EQ(line.substr(16), ":00 monitor-off") << line;
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.substr(16), ":00 monitor-off") << line << " (started " << started << ", shown " << shown << ")";
     const int first = std::stoi(lines[0].substr(14, 2)), second = std::stoi(lines[1].substr(14, 2));
     EXPECT_EQ((first + 1) % 60, second) << lines[0] << " / " << lines[1];
     EXPECT_EQ(run.Ini("Multi-Running(general)", "CheckBox"),

@@ -43,12 +43,12 @@ TEST(MonitorEndToEnd, ThresholdsThatHoldSwitchTheMonitorOffAfterTheirSpan) {
         const std::string log = folder + "dry.log";
         test::Process vlm(test::InstallProgram(folder), c.argument, {"VLM_DRY_RUN=" + log});
         HWND main = vlm.WaitForWindow("Velmora");
-        ASSERT_NE(main, nullptr);
+        ASSERT_NE(main, nullptr) << vlm.Describe();
         const std::string content = test::WaitForFileText(log, "monitor-off", 10000);
         EXPECT_NE(content.find(" monitor-off\r\n"), std::string::npos) << content;
         EXPECT_EQ(test::ReadIni(folder + "vlm.ini", c.section, "ComboBox"), c.comboBox);
         PostMessageA(main, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(vlm.exited(10000));
+        EXPECT_TRUE(vlm.exited(10000)) << vlm.Describe();
     }
 }
 

@@ -86,6 +86,43 @@ public:
             reinterpret_cast<LPARAM>(&search));
         return search.found;
     }
+    // What the process shows, for a failure message: its visible top-level windows as
+    // "class 'title'", and whether it still runs.
+    std::string Describe() const {
+        std::string text = exited(0) ? "exited with " + std::to_string(exitCode()) : "running";
+        struct Search {
+            DWORD pid;
+            std::string* text;
+        } search{pi_.dwProcessId, &text};
+        EnumWindows(
+            [](HWND w, LPARAM lp) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(lp);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (pid != s->pid || !IsWindowVisible(w)) return TRUE;
+                char title[256] = {}, windowClass[64] = {};
+                GetWindowTextA(w, title, sizeof title);
+                GetClassNameA(w, windowClass, sizeof windowClass);
+                *s->text += std::string("; ") + windowClass + " '" + title + "'";
+                // A message box says why it is there.
+                if (std::string(windowClass) == "#32770") {
+                    EnumChildWindows(
+                        w,
+                        [](HWND child, LPARAM into) -> BOOL {
+                            char caption[1024] = {}, childClass[64] = {};
+                            GetClassNameA(child, childClass, sizeof childClass);
+                            GetWindowTextA(child, caption, sizeof caption);
+                            if (std::string(childClass) == "Static" && caption[0])
+                                *reinterpret_cast<std::string*>(into) += std::string(" \"") + caption + "\"";
+                            return TRUE;
+                        },
+                        reinterpret_cast<LPARAM>(s->text));
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return text;
+    }
     bool exited(DWORD timeoutMs) const { return WaitForSingleObject(pi_.hProcess, timeoutMs) == WAIT_OBJECT_0; }
     DWORD exitCode() const {
         DWORD code = STILL_ACTIVE;

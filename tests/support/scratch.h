@@ -17,9 +17,14 @@ inline std::string NewScratchFolder(const std::string& name) {
         base = buffer;
     }
     if (base.back() != '\\') base += '\\';
+    // Process ids come round again (a new Wine session starts them afresh), and a folder
+    // left by an earlier run would hand its files to this test: the name is taken only if
+    // the folder could be created.
     static int counter = 0;
-    std::string folder = base + name + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
-    CreateDirectoryA(folder.c_str(), nullptr);
+    std::string folder;
+    do {
+        folder = base + name + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
+    } while (!CreateDirectoryA(folder.c_str(), nullptr) && GetLastError() == ERROR_ALREADY_EXISTS);
     return folder + "\\";
 }
 

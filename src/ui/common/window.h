@@ -78,8 +78,6 @@ protected:
     void attach(HWND hwnd);
     void detach();
     bool isDialog_ = false;
-    // While Layout runs: one device context with the window's font, for all its captions.
-    HDC measureDc_ = nullptr;
     HWND hwnd_ = nullptr;
 
 private:
@@ -89,6 +87,8 @@ private:
 
     UINT dpi_ = 96;
     ScopedFont font_;
+    // While Layout runs: one device context with the window's font, for all its captions.
+    HDC measureDc_ = nullptr;
 };
 
 }  // namespace vlm
