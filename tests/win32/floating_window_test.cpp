@@ -166,6 +166,38 @@ TEST(FloatingWindow, TheTipTellsTheWeekdayAndWhileATaskRunsTheTimeLeft) {
     EXPECT_EQ(tip(), "05-03-07 14:05:10 | Monday | Time left:0:1:0");
 }
 
+// The pointer resting on the grip or on the clock brings up that part's tip.
+TEST(FloatingWindow, ThePointerRestingOnAPartShowsItsTip) {
+    FloatingFixture f;
+    f.open();
+    HWND tip = nullptr;
+    for (HWND w = FindWindowExA(nullptr, nullptr, TOOLTIPS_CLASSA, nullptr); w && !tip;
+         w = FindWindowExA(nullptr, w, TOOLTIPS_CLASSA, nullptr))
+        if (GetWindow(w, GW_OWNER) == f.hwnd()) tip = w;
+    ASSERT_NE(tip, nullptr);
+    const RECT r = f.rect();
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const struct {
+        POINT at;  // client point
+        UINT_PTR tool;
+    } cases[] = {{{w - 2, h - 2}, 1}, {{w / 2, h / 2}, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        SetCursorPos(r.left + c.at.x, r.top + c.at.y);
+        f.mouse(WM_MOUSEMOVE, 0, c.at.x, c.at.y);
+        TOOLINFOA current{};
+        current.cbSize = sizeof current;
+        auto shown = [&] {
+            return IsWindowVisible(tip) && SendMessageA(tip, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&current)) &&
+                   current.uId == c.tool;
+        };
+        for (int waited = 0; waited < 3000 && !shown(); waited += 50) test::Pump(50);
+        EXPECT_TRUE(shown()) << "visible " << IsWindowVisible(tip) << ", tool " << current.uId;
+    }
+    SendMessageA(tip, TTM_POP, 0, 0);
+    SetCursorPos(r.right + 50, r.bottom + 50);
+}
+
 TEST(FloatingWindow, HideWhenPointedHidesUnlessAButtonIsHeld) {
     FloatingFixture f;
     f.set("Hide when cursor point to", "1");

@@ -70,7 +70,9 @@ void FrmSx::OnCreate() {
     for (UINT_PTR id : {kTipGrip, kTipClock}) {
         TOOLINFOA tool{};
         tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_SUBCLASS;
+        // No TTF_SUBCLASS: the window relays the pointer itself (OnMessage). A subclass
+        // would put the tooltip's lookup in front of every message, each second's included.
+        tool.uFlags = 0;
         tool.hwnd = hwnd_;
         tool.uId = id;
         // The clock's tip is asked for when it shows, not set every second.
@@ -419,6 +421,12 @@ void FrmSx::OnDestroy() {
 
 std::optional<LRESULT> FrmSx::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     const POINT p{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+    if (tip_ && msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
+        const DWORD at = GetMessagePos();
+        MSG relayed{hwnd_, msg, wp, lp, static_cast<DWORD>(GetMessageTime()),
+                    {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))}};
+        SendMessageA(tip_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    }
     switch (msg) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
@@ -426,16 +434,22 @@ std::optional<LRESULT> FrmSx::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             HDC dc = BeginPaint(hwnd_, &ps);
             // Drawn off screen and copied once: no flicker, and only the changed part.
             const RECT& r = ps.rcPaint;
-            const int w = r.right - r.left, h = r.bottom - r.top;
-            if (w > 0 && h > 0) {
-                ScopedMemoryDc memory(CreateCompatibleDC(dc));
-                ScopedBitmap bitmap(CreateCompatibleBitmap(dc, w, h));
-                {
-                    ScopedSelect selected(memory.get(), bitmap.get());
-                    SetWindowOrgEx(memory.get(), r.left, r.top, nullptr);
-                    paint(memory.get(), r);
-                    BitBlt(dc, r.left, r.top, w, h, memory.get(), r.left, r.top, SRCCOPY);
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            const SIZE size{client.right, client.bottom};
+            if (r.right > r.left && r.bottom > r.top && size.cx > 0 && size.cy > 0) {
+                if (!paintDc_) paintDc_.reset(CreateCompatibleDC(dc));
+                if (size.cx != paintSize_.cx || size.cy != paintSize_.cy) {
+                    ScopedBitmap bitmap(CreateCompatibleBitmap(dc, size.cx, size.cy));
+                    SelectObject(paintDc_.get(), bitmap.get());
+                    paintBitmap_ = std::move(bitmap);  // the one before, no longer selected, goes
+                    paintSize_ = size;
                 }
+                HDC memory = paintDc_.get();
+                IntersectClipRect(memory, r.left, r.top, r.right, r.bottom);
+                paint(memory, r);
+                SelectClipRgn(memory, nullptr);
+                BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
             }
             EndPaint(hwnd_, &ps);
             return 0;

@@ -88,6 +88,11 @@ private:
     Picture picture_;
     ScopedFont clockFont_;
     ScopedMemoryDc measureDc_;  // holds clockFont_: goes first
+    // The off-screen picture that a paint draws into and copies from, kept from one paint
+    // to the next (the clock repaints every second): the size of the client area.
+    ScopedBitmap paintBitmap_;
+    ScopedMemoryDc paintDc_;  // holds paintBitmap_: goes first
+    SIZE paintSize_{};
     int fontPoints_ = 0;
     UINT fontDpi_ = 0;
     ClockText text_;
