@@ -38,12 +38,21 @@ start_server() {
 }
 
 # run <server kind> <filter> [VAR=value...]
+# A test program that printed nothing at all never reached its first test (Wine did not
+# start it): that says nothing about the time client, so it is said and tried once more.
 run() {
-  local kind=$1 filter=$2; shift 2
-  if env "$@" VLM_TIME_SERVER="$kind" WINEDEBUG=-all wine "$TESTS" --gtest_brief=1 --gtest_filter="$filter"; then
+  local kind=$1 filter=$2 out status attempt; shift 2
+  for attempt in 1 2; do
+    out=$(env "$@" VLM_TIME_SERVER="$kind" WINEDEBUG=-all wine "$TESTS" --gtest_brief=1 --gtest_filter="$filter" 2>&1)
+    status=$?
+    [ -n "$out" ] && printf '%s\n' "$out"
+    [ -n "$out" ] || [ "$status" = 0 ] && break
+    echo "the test program for $kind ended with $status before its first test (attempt $attempt)"
+  done
+  if [ "$status" = 0 ]; then
     echo "ok   $kind"
   else
-    echo "FAIL $kind"; fail=1
+    echo "FAIL $kind (exit status $status)"; fail=1
   fi
 }
 
