@@ -53,6 +53,7 @@ bool isDialog(HWND window) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
+    vlm::GuardWindowLifetime();
 
     vlm::MessageBoxPrompter prompter;
     // Every error is shown in an information box and the program goes on.
@@ -81,10 +82,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     vlm::MainWindow main({config, system, clock, flags, settings, prompter, companions.companions(), lists,
                           companions.registry(), [&](HWND hwnd) { prompter.SetOwner(hwnd); }});
+    vlm::SetErrorHandler([&](const std::string& description) { main.Report(description); });
     if (!main.Create(commandArgument())) return 1;
 
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    for (;;) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == -1) break;
+        // The program ends only after its main window is gone: a quit message that another
+        // program posted to this thread is not an exit (it would take the lock screen along).
+        if (got == 0) {
+            if (main.hwnd() && IsWindow(main.hwnd())) continue;
+            break;
+        }
         // Tab, Enter and Esc for the main window and for the dialogs that are not modal
         // (the reminder popups).
         HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;

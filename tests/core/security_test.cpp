@@ -132,14 +132,41 @@ TEST(PasswordStore, AFailedWriteIsReportedAndChangesNothing) {
     EXPECT_EQ(f.errors.errors.size(), 2u);
 }
 
-TEST(PasswordStore, ADamagedValueIsReportedAndCountsAsNoPassword) {
-    StoreFixture f;
-    f.registry.WriteText(RegistryRoot::CurrentUser, LoadText(Text::PasswordKeyPath), LoadText(Text::ValueLockPassword),
-                         "AbCdEf");
-    f.store.Load(StoredPassword::Lock);
-    EXPECT_FALSE(f.store.IsSet(StoredPassword::Lock));
-    ASSERT_EQ(f.errors.errors.size(), 1u);
-    EXPECT_EQ(f.errors.errors[0], LoadText(Text::LockPasswordDamaged));
+struct DialogFixture : StoreFixture {
+    ScriptedPrompter prompter;
+    AppSettings settings = AppSettings::Defaults();
+    std::vector<std::string> told() const {
+        std::vector<std::string> texts;
+        for (const auto& q : prompter.asked) texts.push_back(q.text);
+        return texts;
+    }
+};
+
+TEST(PasswordStore, ADamagedValueFailsClosedAndSaysHowToRemoveIt) {
+    // Not a stored form, a count of rounds that would hold the check for minutes, a value of
+    // another type.
+    const std::string tooSlow = "pbkdf2-sha256$100000000$AAAAAAAAAAAAAAAAAAAAAA==$"
+                                "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+    for (int damage = 0; damage < 3; ++damage) {
+        DialogFixture f;
+        const std::string key = LoadText(Text::PasswordKeyPath), name = LoadText(Text::ValueStartupPassword);
+        if (damage == 2)
+            f.registry.WriteNumber(RegistryRoot::CurrentUser, key, name, 7);
+        else
+            f.registry.WriteText(RegistryRoot::CurrentUser, key, name, damage == 0 ? "AbCdEf" : tooSlow);
+        f.store.Load(StoredPassword::Startup);
+        EXPECT_TRUE(f.store.IsSet(StoredPassword::Startup)) << damage;
+        EXPECT_TRUE(f.store.Damaged(StoredPassword::Startup));
+        ASSERT_EQ(f.errors.errors.size(), 1u);
+        EXPECT_NE(f.errors.errors[0].find("HKEY_CURRENT_USER\\" + key), std::string::npos) << f.errors.errors[0];
+        EXPECT_NE(f.errors.errors[0].find(name), std::string::npos);
+        // Nothing is taken at the prompt, the empty entry least of all.
+        for (const char* typed : {"", "AbCdEf", "x"}) EXPECT_FALSE(TryLogOn(f.store, f.prompter, typed));
+        EXPECT_EQ(f.told(), std::vector<std::string>(3, PasswordStore::DamagedMessage(StoredPassword::Startup)));
+        // Nor can a new one be set over it without the old one.
+        SetPasswordModel startup(PasswordDialogMode::StartupPassword, f.store, f.settings, f.prompter);
+        EXPECT_FALSE(startup.Submit("", "new", "new"));
+    }
 }
 
 TEST(PasswordStore, TheProtectionFlagIsAnEmptyValueThatIsThereOrNot) {
@@ -157,16 +184,6 @@ TEST(PasswordStore, TheProtectionFlagIsAnEmptyValueThatIsThereOrNot) {
 }
 
 // --- The set-password dialog and the log-on prompt ----------------------------------------
-
-struct DialogFixture : StoreFixture {
-    ScriptedPrompter prompter;
-    AppSettings settings = AppSettings::Defaults();
-    std::vector<std::string> told() const {
-        std::vector<std::string> texts;
-        for (const auto& q : prompter.asked) texts.push_back(q.text);
-        return texts;
-    }
-};
 
 TEST(SetPassword, LockAndStartUpModesCheckTheOldPasswordAndTheConfirmation) {
     DialogFixture f;
@@ -188,6 +205,26 @@ TEST(SetPassword, LockAndStartUpModesCheckTheOldPasswordAndTheConfirmation) {
     EXPECT_TRUE(startup.Submit("", "s", "s"));
     EXPECT_TRUE(f.store.Matches(StoredPassword::Startup, "s"));
     EXPECT_FALSE(f.store.IsSet(StoredPassword::Lock));
+}
+
+TEST(SetPassword, ALockPasswordTheLockScreenCannotTakeIsRefused) {
+    DialogFixture f;
+    // Ctrl+Alt+2 types @ on this layout (AltGr): taken; Alt+X types ~: refused, saying which.
+    auto keyFor = [](char c) -> std::optional<KeyStroke> {
+        if (c == '@') return KeyStroke{'2', 6};
+        if (c == '~') return KeyStroke{'X', 4};
+        return KeyStroke{'A', 0};
+    };
+    SetPasswordModel lock(PasswordDialogMode::LockPassword, f.store, f.settings, f.prompter, keyFor);
+    EXPECT_FALSE(lock.Submit("", "a~b", "a~b"));
+    EXPECT_FALSE(f.store.IsSet(StoredPassword::Lock));
+    EXPECT_TRUE(lock.Submit("", "a@b", "a@b"));
+    EXPECT_EQ(f.told(), (std::vector<std::string>{
+                            FormatText(LoadText(Text::PasswordNotTypableOnLock), {"~"}),
+                            LoadText(Text::PasswordChanged)}));
+    // The start-up prompt is an ordinary window: no such rule there.
+    SetPasswordModel startup(PasswordDialogMode::StartupPassword, f.store, f.settings, f.prompter, keyFor);
+    EXPECT_TRUE(startup.Submit("", "a~b", "a~b"));
 }
 
 TEST(SetPassword, ANewPasswordThatCannotBeStoredIsNeverReportedAsChanged) {
@@ -309,15 +346,61 @@ TEST(LockScreen, ThePicturesAreTheCheckedOnesInTurnWithTheirInterval) {
 }
 
 TEST(LockScreen, OnlyTheKeysThatTypeAPasswordPass) {
-    const int passing[] = {8,   13,  20,  32,  46,  35,  40,  '0', '9', 'A', 'Z', 96,
-                           105, 106, 107, 109, 111, 144, 160, 161, 186, 192, 219, 222};
-    const int swallowed[] = {9, 27, 91, 92, 93, 112, 123, 16, 17, 18, 108, 33, 34, 45, 44, 193, 223};
-    for (int vk : passing) EXPECT_TRUE(KeyPassesLockFilter(vk, false)) << vk;
-    for (int vk : swallowed) EXPECT_FALSE(KeyPassesLockFilter(vk, false)) << vk;
+    const int passing[] = {8,   13,  20,  32,  46,  35,  40,  '0', '9', 'A', 'Z', 96,  105,
+                           106, 107, 109, 111, 144, 160, 161, 186, 192, 219, 222, 226, 229};
+    const int swallowed[] = {9, 27, 91, 92, 93, 112, 123, 16, 17, 18, 108, 33, 34, 45, 44, 193, 223, 231};
+    for (int vk : passing) EXPECT_TRUE(KeyPassesLockFilter({vk, 0, false, false})) << vk;
+    for (int vk : swallowed) EXPECT_FALSE(KeyPassesLockFilter({vk, 0, false, false})) << vk;
     // Ctrl and Alt only while they were already down, so no combination can start.
-    for (int vk : {162, 163, 164, 165}) {
-        EXPECT_FALSE(KeyPassesLockFilter(vk, false)) << vk;
-        EXPECT_TRUE(KeyPassesLockFilter(vk, true)) << vk;
+    for (int vk : {162, 163, 164}) {
+        EXPECT_FALSE(KeyPassesLockFilter({vk, 0x1D, false, false})) << vk;
+        EXPECT_TRUE(KeyPassesLockFilter({vk, 0x1D, false, true})) << vk;
+    }
+    // AltGr: the right Alt and the left Ctrl that Windows sends with it (scan code 0x21D).
+    EXPECT_TRUE(KeyPassesLockFilter({165, 0x138, false, false}));
+    EXPECT_TRUE(KeyPassesLockFilter({162, 0x21D, false, false}));
+    // A character sent by an on-screen keyboard or an input method.
+    EXPECT_TRUE(KeyPassesLockFilter({231, 0, true, false}));
+}
+
+TEST(LockScreen, APasswordTheLockCannotTakeIsFound) {
+    // A German layout in miniature: @ on AltGr+Q, < on the extra key, a Ctrl-only and an
+    // Alt-only character, a character on F1, and one with no key at all.
+    auto keyFor = [](char c) -> std::optional<KeyStroke> {
+        switch (c) {
+            case '@': return KeyStroke{'Q', 6};
+            case '<': return KeyStroke{226, 0};
+            case 'A': return KeyStroke{'A', 1};
+            case '\x1b': return KeyStroke{219, 2};
+            case '~': return KeyStroke{'N', 4};
+            case '^': return KeyStroke{112, 0};
+            case '\xe9': return std::nullopt;
+            default: return KeyStroke{'X', 0};
+        }
+    };
+    struct Case {
+        std::string password;
+        std::optional<char> refused;
+    } cases[] = {{"Ab@<x\xe9", std::nullopt}, {"a\x1b", '\x1b'}, {"pa~ss", '~'}, {"x^", '^'}, {"", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(FirstCharacterNotTypableOnLock(c.password, keyFor), c.refused) << c.password;
+}
+
+TEST(LockScreen, CoversEveryMonitorWithTheBoxOnThePrimary) {
+    struct Case {
+        ScreenRect virtualScreen, primary;
+        LockPlacement expected;
+    } cases[] = {
+        {{0, 0, 1280, 1024}, {0, 0, 1280, 1024}, {{0, 0, 1280, 1024}, 640, 512}},
+        // a second monitor left of the primary one, taller
+        {{-1920, -56, 3200, 1080}, {0, 0, 1280, 1024}, {{-1920, -56, 3200, 1080}, 2560, 568}},
+        // nothing known of the virtual screen: the primary monitor
+        {{0, 0, 0, 0}, {0, 0, 800, 600}, {{0, 0, 800, 600}, 400, 300}},
+    };
+    for (const auto& c : cases) {
+        const LockPlacement placed = PlaceLockScreen(c.virtualScreen, c.primary);
+        EXPECT_EQ(placed.window, c.expected.window);
+        EXPECT_EQ(placed.boxCentreX, c.expected.boxCentreX);
+        EXPECT_EQ(placed.boxCentreY, c.expected.boxCentreY);
     }
 }
 
@@ -353,7 +436,59 @@ TEST(LockScreen, UnlockPutsBackWhatWasThereBefore) {
         EXPECT_TRUE(f.desktop.taskbarShown);
         EXPECT_EQ(f.desktop.screenSaverActive, c.screenSaver.value_or(true));
         EXPECT_EQ(f.registry.values.size(), c.policy ? 1u : 0u);  // the record is gone
+        EXPECT_FALSE(f.desktop.markHeld);
     }
+}
+
+TEST(LockScreen, TheAccessibilityShortcutsAreOffWhileLockedAndComeBackAsTheyWere) {
+    DesktopFixture f;
+    f.desktop.accessibilityHotkeys = kStickyKeysHotkey | kHighContrastHotkey;
+    LockDesktopState state(f.registry, f.desktop);
+    state.Lock();
+    EXPECT_EQ(f.desktop.accessibilityHotkeys, 0u);
+    state.Unlock();
+    EXPECT_EQ(f.desktop.accessibilityHotkeys, kStickyKeysHotkey | kHighContrastHotkey);
+    // After a crash, too.
+    LockDesktopState(f.registry, f.desktop).Lock();
+    f.desktop.markHeld = false;
+    LockDesktopState(f.registry, f.desktop).RestoreLeftovers();
+    EXPECT_EQ(f.desktop.accessibilityHotkeys, kStickyKeysHotkey | kHighContrastHotkey);
+}
+
+TEST(LockScreen, AnotherCopysLockIsLeftAlone) {
+    DesktopFixture f;
+    f.setPolicy(0);
+    // The first copy locks; a second copy starts: no clean-up while the first holds its lock.
+    LockDesktopState first(f.registry, f.desktop);
+    first.Lock();
+    EXPECT_TRUE(f.desktop.markHeld);
+    FakeLockDesktop secondDesktop;
+    secondDesktop.markHeldElsewhere = true;
+    secondDesktop.taskbarShown = false;
+    LockDesktopState(f.registry, secondDesktop).RestoreLeftovers();
+    EXPECT_EQ(f.policy(), 1u);
+    EXPECT_FALSE(secondDesktop.taskbarShown);
+    // The second copy locks and unlocks while the first is still locked: the record of the
+    // state before stays, and nothing is put back yet.
+    LockDesktopState second(f.registry, secondDesktop);
+    second.Lock();
+    second.Unlock();
+    EXPECT_EQ(f.policy(), 1u);
+    // The first unlocks last: the policy the user had comes back.
+    first.Unlock();
+    EXPECT_EQ(f.policy(), 0u);
+    EXPECT_TRUE(f.desktop.taskbarShown);
+}
+
+TEST(LockScreen, ARecordOfAnEarlierVersionIsStillRead) {
+    DesktopFixture f;
+    f.registry.WriteText(RegistryRoot::CurrentUser, LoadText(Text::LockRecordKeyPath), LoadText(Text::ValueLockRecord),
+                         "0,1");
+    f.setPolicy(1);
+    f.desktop.accessibilityHotkeys = 0;
+    LockDesktopState(f.registry, f.desktop).RestoreLeftovers();
+    EXPECT_EQ(f.policy(), 0u);
+    EXPECT_EQ(f.desktop.accessibilityHotkeys, 0u);  // not recorded: left as it is
 }
 
 TEST(LockScreen, TheNextStartPutsBackWhatALockThatNeverEndedChanged) {

@@ -66,6 +66,77 @@ check "the next start puts the Task Manager policy back" wait_for 20 policy_is 0
 wine taskkill /im vlm.exe >/dev/null 2>&1
 wait_for 10 bash -c "! kill -0 $app 2>/dev/null"
 
+running() { kill -0 "$1" 2>/dev/null; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+# Types the password on the lock screen: the pointer over the box, the keys, Enter.
+type_password() {
+  xdotool mousemove --window "$desktop" 640 512 click 1
+  xdotool key --window "$desktop" "$@" Return
+}
+
+# "Shutdown Velmora after task" on: L locks, and the program's own exit after the task
+# waits for the unlock. Nothing that is posted to its windows ends the lock; a second copy
+# started meanwhile leaves the first one's lock and the policy as they are.
+printf '[Settings]\r\nCheckBox=00000001011000000000000\r\nHotkey=001075000066000067000068000069000070000071000072000073000074000075000076000077\r\n' \
+  >"$dir/vlm.ini"
+VLM_DRY_RUN='S:\lock-screen\dry.log' wine "$dir/vlm.exe" L >/dev/null 2>&1 &
+app=$!
+check "exit after task: locked" wait_for 20 locked
+# The exit after the task has been asked for by now: the task ran before the lock showed.
+check "exit after task: the program still runs while locked" running "$app"
+check "posted messages: $(wine "$BUILD/tests/lock_probe.exe" post 2>/dev/null | tr -d '\r')" true
+check "posted messages: the lock stays up" wait_for 2 locked
+check "posted messages: the program still runs" running "$app"
+VLM_DRY_RUN='S:\lock-screen\dry2.log' wine "$dir/vlm.exe" >/dev/null 2>&1 &
+second=$!
+check "a second copy starts" wait_for 30 bash -c "wine '$BUILD/tests/lock_probe.exe' mains 2>/dev/null | grep -q mains=2"
+kill -9 "$second"
+wait_for 10 gone "$second"
+check "a second copy: the lock stays up" locked
+check "a second copy: the Task Manager policy stays set" policy_is 0x1
+# The show/hide hotkey is Shift+K, which the keyboard filter lets through; pressed twice it
+# must not bring the main window up, so that "x" cannot press its Exit.
+xdotool mousemove --window "$desktop" 20 20
+xdotool key --window "$desktop" shift+k shift+k x
+check "Shift+K twice and x: the lock stays up" wait_for 2 locked
+check "Shift+K twice and x: the program still runs" running "$app"
+type_password l e t m e i n
+check "the right password: unlocked" wait_for 10 unlocked
+check "the exit that waited happens after the unlock" wait_for 20 gone "$app"
+check "the policy the user had is back" policy_is 0x0
+
+# A slow password check (as many rounds as a slow machine takes seconds for): the keyboard
+# filter is on a thread of its own, so Alt+Tab and the Windows key pressed meanwhile still
+# do nothing.
+rm -f "$dir/vlm.ini"
+slow=$(python3 -c 'import base64, hashlib, os
+salt = os.urandom(16)
+key = hashlib.pbkdf2_hmac("sha256", b"slow", salt, 3000000)
+print("pbkdf2-sha256$3000000$" + base64.b64encode(salt).decode() + "$" + base64.b64encode(key).decode())')
+wine reg add "$KEY" /v lockscreenpasswordpbkdfsaltedx /d "$slow" /f >/dev/null 2>&1
+VLM_DRY_RUN='S:\lock-screen\dry.log' wine "$dir/vlm.exe" L >/dev/null 2>&1 &
+app=$!
+check "slow check: locked" wait_for 20 locked
+type_password w r o n g
+check "during the check, the lock screen answers at once" \
+  test "$(wine "$BUILD/tests/lock_probe.exe" responds 2>/dev/null | tr -d '\r')" = "responds=1"
+for keys in alt+Tab super ctrl+Escape; do
+  xdotool key --window "$desktop" "$keys"
+  check "during the check, $keys: the lock screen stays in front" locked
+done
+# Enter while a check is under way is not a second check: Enter again until it is taken.
+xdotool key --window "$desktop" BackSpace BackSpace BackSpace BackSpace BackSpace s l o w
+enter_until_unlocked() {
+  for _ in $(seq 1 15); do
+    xdotool key --window "$desktop" Return
+    wait_for 2 unlocked && return 0
+  done
+  return 1
+}
+check "slow check: the right password unlocks" enter_until_unlocked
+wine taskkill /im vlm.exe >/dev/null 2>&1
+wait_for 10 gone "$app"
+
 wine reg delete "$KEY" /f >/dev/null 2>&1
 wine reg delete "$POLICY" /v DisableTaskMgr /f >/dev/null 2>&1
 exit $fail

@@ -49,8 +49,9 @@ struct FakeCompanions {
         bool Shown() override { return shown; }
         void Show() override { f.calls.push_back("lock screen"); }
         HWND Handle() override { return nullptr; }
-        void Close() override {}
+        void CloseForSessionEnd() override {}
         void RestoreLeftovers() override {}
+        void SetUnlocked(std::function<void()>) override {}
     } lockScreen{*this};
 
     struct Reminders : ReminderWindows {

@@ -77,6 +77,18 @@ inline void Pump(DWORD forMs = 0) {
     } while (GetTickCount() - start < forMs);
 }
 
+// Pumps until done() holds or timeoutMs passed; whether it held.
+template <class Done>
+bool PumpUntil(Done done, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        Pump();
+        if (done()) return true;
+        if (GetTickCount() - start >= timeoutMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
 // The text of a window or control.
 inline std::string TextOf(HWND hwnd) {
     char text[1024] = {};

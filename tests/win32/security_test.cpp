@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <fstream>
 #include <thread>
+#include <vector>
 
+#include "base/errors.h"
 #include "base/text_util.h"
 #include "core/security/password_hash.h"
 #include "platform/fakes/fake_lock_desktop.h"
@@ -14,6 +18,7 @@
 #include "platform/fakes/memory_registry.h"
 #include "platform/fakes/scripted_prompter.h"
 #include "platform/win32/cng_password_crypto.h"
+#include "platform/win32/win_lock_desktop.h"
 #include "platform/win32/win_registry.h"
 #include "support/caption_fit.h"
 #include "support/dialog_script.h"
@@ -333,18 +338,24 @@ struct LockFixture {
     const std::string folder = test::NewScratchFolder("lock");
     test::FakeListServices services{folder};
     MemoryFileStore& files = services.files;
-    AppLockScreen lock{{store, registry, desktop, services.lists}};
+    int unlocks = 0;
+    AppLockScreen lock{{store, registry, desktop, services.lists, [this] { ++unlocks; }}};
 
-    LockFixture() { store.Write(StoredPassword::Lock, "letmein"); }
+    LockFixture() {
+        store.Write(StoredPassword::Lock, "letmein");
+        desktop.virtualScreen = desktop.primaryScreen = {0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                                         GetSystemMetrics(SM_CYSCREEN)};
+    }
     std::optional<std::uint32_t> policy() {
         return registry.ReadNumber(RegistryRoot::CurrentUser, LoadText(Text::PoliciesSystemKeyPath),
                                    LoadText(Text::ValueDisableTaskMgr));
     }
     HWND box() { return GetDlgItem(lock.Handle(), LockScreenForm::kPasswordBoxId); }
+    // Types text and Enter, and waits for the check's answer.
     void enter(const char* text) {
         SetWindowTextA(box(), text);
         SendMessageA(box(), WM_KEYDOWN, VK_RETURN, 0);
-        test::Pump(50);
+        EXPECT_TRUE(test::PumpUntil([&] { return !lock.CheckUnderWay(); }, 5000));
     }
 };
 
@@ -387,12 +398,149 @@ TEST(LockScreen, CoversTheScreenUntilTheRightPasswordThenPutsEverythingBack) {
 
     f.enter("LetMeIn");
     EXPECT_TRUE(f.lock.Shown());
+    EXPECT_EQ(f.unlocks, 0);
     f.enter("letmein");
     EXPECT_FALSE(f.lock.Shown());
+    EXPECT_EQ(f.unlocks, 1);
     EXPECT_EQ(f.policy(), std::nullopt);
     EXPECT_TRUE(f.desktop.taskbarShown);
     EXPECT_EQ(f.desktop.screenSaverActive, true);
     EXPECT_EQ(f.desktop.desktopToggles, 2);
+}
+
+// A placeable Windows metafile of one green rectangle.
+void writeMetafile(const std::string& path) {
+    HDC dc = CreateMetaFileA(nullptr);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    SelectObject(dc, green);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, 0, 0, 101, 101);
+    HMETAFILE metafile = CloseMetaFile(dc);
+    DeleteObject(green);
+    std::vector<char> bits(GetMetaFileBitsEx(metafile, 0, nullptr));
+    GetMetaFileBitsEx(metafile, static_cast<UINT>(bits.size()), bits.data());
+    DeleteMetaFile(metafile);
+    WORD header[11] = {0xCDD7, 0x9AC6, 0, 0, 0, 100, 100, 1440, 0, 0, 0};
+    for (int i = 0; i < 10; ++i) header[10] ^= header[i];
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    out.write(bits.data(), static_cast<std::streamsize>(bits.size()));
+}
+
+TEST(LockScreen, AMetafileIsShownAndAListOfNothingReadableCyclesTheColours) {
+    LockFixture f;
+    const std::string metafile = f.folder + "green.wmf";
+    writeMetafile(metafile);
+    f.files.files[f.folder + "lp.txt"].bytes = "1" + metafile + "\r\n";
+    f.lock.Show();
+    test::Pump();
+    ASSERT_TRUE(f.lock.Shown());
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(pixelAt(f.lock.Handle(), w / 4, h / 4), RGB(0, 255, 0));
+    saveScreenshot(f.lock.Handle(), "lock-metafile");
+    f.lock.CloseForSessionEnd();
+
+    LockFixture g;
+    g.files.files[g.folder + "lp.txt"].bytes = "1" + g.folder + "missing.wmf\r\n";
+    g.lock.Show();
+    test::Pump();
+    ASSERT_TRUE(g.lock.Shown());
+    for (int i = 0; i < 300; ++i) SendMessageA(g.lock.Handle(), WM_TIMER, LockScreenForm::kTmrColor, 0);
+    EXPECT_EQ(GetRValue(pixelAt(g.lock.Handle(), 5, 5)), 255);
+}
+
+// Runs step on a thread of its own while this one goes on handling messages.
+template <class Step>
+void fromAnotherThread(Step step) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        step();
+        done = true;
+    });
+    EXPECT_TRUE(test::PumpUntil([&] { return done.load(); }, 10000));
+    worker.join();
+}
+
+TEST(LockScreen, NoMessageFromOutsideUnlocksItNorShowsThePassword) {
+    GuardWindowLifetime();
+    LockFixture f;
+    f.lock.Show();
+    test::Pump();
+    HWND hwnd = f.lock.Handle();
+    ASSERT_TRUE(hwnd);
+    // What an earlier version unlocked at, the check's answer, and the window's end.
+    for (UINT msg : {UINT{WM_APP + 1}, UINT{WM_APP + 2}, UINT{WM_CLOSE}, UINT{WM_DESTROY}, UINT{WM_NCDESTROY}})
+        PostMessageA(hwnd, msg, 0, 0);
+    PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    // Sent from another thread, as another program would (this thread answers meanwhile).
+    fromAnotherThread([hwnd] {
+        for (UINT msg : {UINT{WM_DESTROY}, UINT{WM_NCDESTROY}}) SendMessageA(hwnd, msg, 0, 0);
+    });
+    test::Pump();
+    EXPECT_TRUE(f.lock.Shown());
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_EQ(f.policy(), 1u);
+    // The password box keeps its text to itself: no clear text, no copy.
+    SetWindowTextA(f.box(), "secret");
+    fromAnotherThread([box = f.box()] {
+        SendMessageA(box, EM_SETPASSWORDCHAR, 0, 0);
+        SendMessageA(box, EM_SETSEL, 0, -1);
+        SendMessageA(box, WM_COPY, 0, 0);
+    });
+    EXPECT_EQ(SendMessageA(f.box(), EM_GETPASSWORDCHAR, 0, 0), '*');
+    std::string clipboard;
+    if (OpenClipboard(nullptr)) {
+        if (HANDLE data = GetClipboardData(CF_TEXT)) {
+            if (const char* text = static_cast<const char*>(GlobalLock(data))) clipboard = text;
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    EXPECT_EQ(clipboard.find("secret"), std::string::npos);
+    f.enter("letmein");
+    EXPECT_FALSE(f.lock.Shown());
+}
+
+TEST(LockScreen, ADamagedLockPasswordRefusesToLock) {
+    LockFixture f;
+    f.registry.WriteNumber(RegistryRoot::CurrentUser, LoadText(Text::PasswordKeyPath),
+                           LoadText(Text::ValueLockPassword), 1);
+    std::vector<std::string> errors;
+    ErrorHandler previous = SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
+    f.store.Load(StoredPassword::Lock);
+    f.lock.Show();
+    SetErrorHandler(std::move(previous));
+    EXPECT_FALSE(f.lock.Shown());
+    EXPECT_EQ(f.policy(), std::nullopt);
+    ASSERT_EQ(errors.size(), 2u);  // at the load, and at the lock
+    EXPECT_EQ(errors[1], PasswordStore::DamagedMessage(StoredPassword::Lock));
+}
+
+TEST(LockScreen, EveryTaskbarIsHiddenAndComesBack) {
+    // A second monitor's taskbar, as the shell makes it.
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "Shell_SecondaryTrayWnd";
+    RegisterClassA(&wc);
+    HWND secondary = CreateWindowExA(WS_EX_TOOLWINDOW, "Shell_SecondaryTrayWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 50,
+                                     20, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(secondary);
+    const std::vector<HWND> found = Taskbars();
+    EXPECT_NE(std::find(found.begin(), found.end(), secondary), found.end());
+    WinLockDesktop desktop;
+    desktop.ShowTaskbar(false);
+    EXPECT_FALSE(IsWindowVisible(secondary));
+    desktop.ShowTaskbar(true);
+    EXPECT_TRUE(IsWindowVisible(secondary));
+    DestroyWindow(secondary);
+    // The lock mark: held by this copy, seen by another.
+    WinLockDesktop other;
+    EXPECT_FALSE(other.LockMarkHeldElsewhere());
+    desktop.HoldLockMark(true);
+    EXPECT_TRUE(other.LockMarkHeldElsewhere());
+    desktop.HoldLockMark(false);
+    EXPECT_FALSE(other.LockMarkHeldElsewhere());
 }
 
 TEST(LockScreen, ShowsTheCheckedPicturesAndExitUnlocks) {
@@ -409,7 +557,7 @@ TEST(LockScreen, ShowsTheCheckedPicturesAndExitUnlocks) {
     EXPECT_EQ(pixelAt(hwnd, w / 4, 20), RGB(0, 255, 0));
     EXPECT_EQ(pixelAt(hwnd, w * 3 / 4, h - 20), RGB(0, 0, 255));
     saveScreenshot(hwnd, "lock-picture");
-    f.lock.Close();
+    f.lock.CloseForSessionEnd();
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(f.policy(), std::nullopt);
     EXPECT_EQ(f.desktop.screenSaverActive, false);  // it was off before

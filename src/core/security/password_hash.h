@@ -17,8 +17,9 @@ namespace vlm {
 inline constexpr std::uint32_t kPasswordIterations = 600000;
 inline constexpr std::size_t kPasswordSaltBytes = 16;
 inline constexpr std::size_t kPasswordHashBytes = 32;
-// Larger counts are refused when read: a damaged value must not hold the program for hours.
-inline constexpr std::uint32_t kPasswordMaxIterations = 100000000;
+// Larger counts are refused when read: a damaged value must not hold the check for minutes
+// (eight times the count the program writes; some seconds on a slow machine).
+inline constexpr std::uint32_t kPasswordMaxIterations = 8 * kPasswordIterations;
 
 struct PasswordHash {
     std::uint32_t iterations = 0;

@@ -23,17 +23,32 @@ const std::string& PasswordStore::held(StoredPassword which) const {
 }
 
 void PasswordStore::Load(StoredPassword which) {
-    std::string stored = registry_.ReadText(kRoot, LoadText(Text::PasswordKeyPath), valueName(which)).value_or("");
-    if (!stored.empty() && !ParsePasswordHash(stored)) {
-        stored.clear();
-        ReportError(LoadText(which == StoredPassword::Lock ? Text::LockPasswordDamaged : Text::StartupPasswordDamaged));
-    }
-    held(which) = std::move(stored);
+    const std::string key = LoadText(Text::PasswordKeyPath), name = valueName(which);
+    std::optional<std::string> stored = registry_.ReadText(kRoot, key, name);
+    // A value that is there but cannot be read (of another type, or not a stored form) fails
+    // closed: no entry matches it until the user removes it.
+    const bool damaged = stored ? !stored->empty() && !ParsePasswordHash(*stored) : registry_.HasValue(kRoot, key, name);
+    damaged_[which == StoredPassword::Lock ? 0 : 1] = damaged;
+    held(which) = damaged ? std::string() : stored.value_or("");
+    if (damaged) ReportError(DamagedMessage(which));
 }
 
-bool PasswordStore::IsSet(StoredPassword which) const { return !held(which).empty(); }
+std::string PasswordStore::DamagedMessage(StoredPassword which) {
+    return FormatText(LoadText(which == StoredPassword::Lock ? Text::LockPasswordDamaged : Text::StartupPasswordDamaged),
+                      {valueName(which), LoadText(Text::PasswordKeyPath)});
+}
+
+bool PasswordStore::IsSet(StoredPassword which) const { return !held(which).empty() || Damaged(which); }
+
+bool PasswordStore::Damaged(StoredPassword which) const { return damaged_[which == StoredPassword::Lock ? 0 : 1]; }
+
+void PasswordStore::Forget(StoredPassword which) {
+    held(which).clear();
+    damaged_[which == StoredPassword::Lock ? 0 : 1] = false;
+}
 
 bool PasswordStore::Matches(StoredPassword which, std::string_view text) {
+    if (Damaged(which)) return false;
     const std::string& stored = held(which);
     if (stored.empty()) return text.empty();
     auto parsed = ParsePasswordHash(stored);
@@ -51,6 +66,7 @@ bool PasswordStore::Write(StoredPassword which, std::string_view text) {
         return false;
     }
     held(which) = std::move(*stored);
+    damaged_[which == StoredPassword::Lock ? 0 : 1] = false;
     return true;
 }
 

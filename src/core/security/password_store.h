@@ -21,11 +21,15 @@ public:
     // iterations: of the hashes this store writes (tests pass a small count).
     PasswordStore(Registry& registry, PasswordCrypto& crypto, std::uint32_t iterations = kPasswordIterations);
 
-    // Start-up: the stored form into memory. A form that cannot be read is reported and
-    // counts as no password, so that a new one can be set.
+    // Start-up: the stored form into memory. A value that cannot be read (of another type,
+    // or not a stored form) is reported and counts as damaged: a password is set, and no
+    // entry matches it, until the user removes the value (DamagedMessage says how).
     void Load(StoredPassword which);
     bool IsSet(StoredPassword which) const;
-    // Whether text is the password (exact; an empty text is the empty password).
+    bool Damaged(StoredPassword which) const;
+    static std::string DamagedMessage(StoredPassword which);
+    // Whether text is the password (exact; an empty text is the empty password; nothing
+    // matches a damaged one).
     bool Matches(StoredPassword which, std::string_view text);
     // Stores the hash of text and keeps it in memory; false, with the reason reported, when
     // it could not be stored (the password in memory then stays as it was).
@@ -36,7 +40,7 @@ public:
     // Creates or deletes it; a failure is reported.
     void SetProtection(bool on);
     // Empties the password held in memory; what is stored stays and is read at the next start.
-    void Forget(StoredPassword which) { held(which).clear(); }
+    void Forget(StoredPassword which);
 
 private:
     std::string& held(StoredPassword which);
@@ -46,6 +50,7 @@ private:
     PasswordCrypto& crypto_;
     std::uint32_t iterations_;
     std::string lock_, startup_;  // stored forms; empty for no password
+    bool damaged_[2] = {false, false};  // lock, start-up
 };
 
 }  // namespace vlm

@@ -1,5 +1,8 @@
 #include "core/security/set_password.h"
 
+#include "base/text_util.h"
+#include "core/security/lock_screen.h"
+
 namespace vlm {
 
 SetPasswordForm SetPasswordFormFor(PasswordDialogMode mode) {
@@ -19,8 +22,8 @@ SetPasswordForm SetPasswordFormFor(PasswordDialogMode mode) {
 }
 
 SetPasswordModel::SetPasswordModel(PasswordDialogMode mode, PasswordStore& store, AppSettings& settings,
-                                   Prompter& prompter)
-    : mode_(mode), store_(store), settings_(settings), prompter_(prompter) {}
+                                   Prompter& prompter, std::function<std::optional<KeyStroke>(char)> keyFor)
+    : mode_(mode), store_(store), settings_(settings), prompter_(prompter), keyFor_(std::move(keyFor)) {}
 
 bool SetPasswordModel::Submit(std::string_view first, std::string_view second, std::string_view third) {
     if (mode_ == PasswordDialogMode::AutoLogon) {
@@ -42,6 +45,13 @@ bool SetPasswordModel::Submit(std::string_view first, std::string_view second, s
         prompter_.Inform(LoadText(Text::PasswordsDoNotMatch));
         return false;
     }
+    // The lock password must be one the lock screen's keyboard filter lets through.
+    if (which == StoredPassword::Lock && keyFor_) {
+        if (auto c = FirstCharacterNotTypableOnLock(second, keyFor_)) {
+            prompter_.Inform(FormatText(LoadText(Text::PasswordNotTypableOnLock), {std::string(1, *c)}));
+            return false;
+        }
+    }
     // A password that could not be stored is reported as such, never as changed.
     if (!store_.Write(which, second)) return false;
     prompter_.Inform(LoadText(Text::PasswordChanged));
@@ -49,6 +59,10 @@ bool SetPasswordModel::Submit(std::string_view first, std::string_view second, s
 }
 
 bool TryLogOn(PasswordStore& store, Prompter& prompter, std::string_view typed) {
+    if (store.Damaged(StoredPassword::Startup)) {
+        prompter.Inform(PasswordStore::DamagedMessage(StoredPassword::Startup));
+        return false;
+    }
     if (store.Matches(StoredPassword::Startup, typed)) return true;
     prompter.Inform(LoadText(Text::PasswordIncorrect));
     return false;

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/config/app_settings.h"
 #include "core/config/text_table.h"
+#include "core/security/lock_screen.h"
 #include "core/security/password_store.h"
 #include "platform/prompter.h"
 
@@ -29,7 +32,11 @@ class SetPasswordModel {
 public:
     // settings: where the automatic log-on's user name and password go (mode 2), in memory;
     // they reach the configuration file and Windows when the settings are confirmed.
-    SetPasswordModel(PasswordDialogMode mode, PasswordStore& store, AppSettings& settings, Prompter& prompter);
+    // keyFor: the key that types a character on the keyboard layout (see
+    // FirstCharacterNotTypableOnLock); a new lock password that the lock screen could not
+    // take is refused. Without it, nothing is refused for that reason.
+    SetPasswordModel(PasswordDialogMode mode, PasswordStore& store, AppSettings& settings, Prompter& prompter,
+                     std::function<std::optional<KeyStroke>(char)> keyFor = {});
 
     // "&Ok" or "&Apply" with the three boxes' texts: true when the change was made ("&Ok" then
     // closes the dialog); otherwise the user was told why and the dialog stays.
@@ -42,6 +49,7 @@ private:
     PasswordStore& store_;
     AppSettings& settings_;
     Prompter& prompter_;
+    std::function<std::optional<KeyStroke>(char)> keyFor_;
 };
 
 // FrmDl's "&Logon": true when typed is the start-up password; otherwise the user is told and

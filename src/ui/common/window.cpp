@@ -44,7 +44,28 @@ bool Window::CreateFrame(const FrameArgs& args) {
                            100, 100, args.owner, nullptr, instance, this) != nullptr;
 }
 
+namespace {
+// The messages of a window's making and ending come from the system, sent on the window's
+// own thread; the same from another thread or posted is forged.
+bool lifetimeMessage(UINT msg) {
+    return msg == WM_NCCREATE || msg == WM_CREATE || msg == WM_DESTROY || msg == WM_NCDESTROY;
+}
+
+LRESULT CALLBACK lifetimeGuard(int code, WPARAM wp, LPARAM lp) {
+    auto* msg = reinterpret_cast<MSG*>(lp);
+    if (code == HC_ACTION && msg && lifetimeMessage(msg->message)) msg->message = WM_NULL;
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+}  // namespace
+
+void GuardWindowLifetime() {
+    // Every message taken from this thread's queue passes the guard, in the program's own
+    // loops and in the system's (message boxes, modal dialogs). For the program's lifetime.
+    SetWindowsHookExA(WH_GETMESSAGE, &lifetimeGuard, nullptr, GetCurrentThreadId());
+}
+
 LRESULT CALLBACK Window::FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (lifetimeMessage(msg) && (InSendMessageEx(nullptr) & ISMEX_SEND)) return 0;
     Window* self = nullptr;
     if (msg == WM_NCCREATE) {
         self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);

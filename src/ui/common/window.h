@@ -18,6 +18,11 @@
 
 namespace vlm {
 
+// From here on, a window's creation and destruction messages that another thread sends, or
+// that anyone posts, to a window of this thread are dropped: only the system makes and ends
+// windows. Called once by the thread that runs the windows.
+void GuardWindowLifetime();
+
 class Window {
 public:
     Window() = default;

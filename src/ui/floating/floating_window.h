@@ -13,7 +13,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/win32/scoped.h"
 #include "ui/common/window.h"
-#include "ui/floating/picture.h"
+#include "ui/common/picture.h"
 #include "ui/shell/companions.h"
 
 namespace vlm {

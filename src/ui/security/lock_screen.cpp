@@ -11,7 +11,10 @@ namespace vlm {
 
 namespace {
 constexpr char kClassName[] = "VelmoraLock";
-constexpr UINT kUnlock = WM_APP + 1;  // the right password was typed
+// Posted by the password check when it has an answer; the answer itself is only taken from
+// the check, so the message alone, from anywhere, decides nothing.
+constexpr UINT kCheckDone = WM_APP + 1;
+constexpr UINT kTakeForeground = WM_APP + 2;
 constexpr UINT_PTR kBoxSubclass = 1;
 
 // The lock screen goes on past what fails, without a word: a box on the locked screen would
@@ -29,18 +32,23 @@ void silently(Step&& step) {
 LockScreenForm::LockScreenForm(const LockScreenDeps& deps) : deps_(deps), state_(deps.registry, deps.desktop) {}
 
 LockScreenForm::~LockScreenForm() {
-    if (hwnd()) DestroyWindow(hwnd());
+    if (hwnd()) close();
+    if (check_.valid()) check_.wait();  // it posts to a window that is gone: harmless
 }
 
 bool LockScreenForm::Open() {
+    if (deps_.store.Damaged(StoredPassword::Lock)) {
+        ReportError(PasswordStore::DamagedMessage(StoredPassword::Lock));
+        return false;
+    }
     if (!CreateFrame({kClassName, "", WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, nullptr, nullptr,
                       static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))}))
         return false;
     // Every step goes on whatever the one before did: a lock with a part missing still locks.
+    filter_.Start();
     deps_.desktop.ToggleShowDesktop(deps_.lists.appDir);
     cover();
     ShowWindow(hwnd_, SW_SHOW);
-    SetKeyboardFilter(true);
     state_.Lock();
     silently([&] {
         LockPictures pictures = LoadLockPictures(deps_.lists);
@@ -53,7 +61,7 @@ bool LockScreenForm::Open() {
         showNextPicture();
     });
     SetTimer(hwnd_, kTmr, 200, nullptr);
-    SetForegroundWindow(hwnd_);
+    takeForeground();
     SetFocus(item(kPasswordBoxId));
     return true;
 }
@@ -65,41 +73,74 @@ void LockScreenForm::OnCreate() {
 }
 
 std::optional<SIZE> LockScreenForm::Layout() {
-    // The password box in the middle of the screen; its spot is where it is.
+    // The password box in the middle of the primary monitor; its spot is where it is.
     const int width = S(200), height = textSize("").cy + S(8);
-    const int left = GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2,
-              top = GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2;
+    const int left = placement_.boxCentreX - width / 2, top = placement_.boxCentreY - height / 2;
     place(kPasswordBoxId, left, top, width, height);
     hotSpot_ = {left, top, left + width, top + height};
     return std::nullopt;
 }
 
 void LockScreenForm::cover() {
-    // The whole screen, also after its size changed; above every other top-most window.
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    // Every monitor, also after one was added or the sizes changed; above every other
+    // top-most window; the pointer kept on it.
+    const LockPlacement placed = PlaceLockScreen(deps_.desktop.VirtualScreen(), deps_.desktop.PrimaryScreen());
+    const ScreenRect& w = placed.window;
     RECT r;
     GetWindowRect(hwnd_, &r);
     if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
-    const bool resized = r.left != 0 || r.top != 0 || r.right != w || r.bottom != h;
-    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, w, h, SWP_NOACTIVATE | (resized ? 0 : SWP_NOMOVE | SWP_NOSIZE));
+    const bool resized = r.left != w.left || r.top != w.top || r.right - r.left != w.width ||
+                         r.bottom - r.top != w.height || placed.boxCentreX != placement_.boxCentreX ||
+                         placed.boxCentreY != placement_.boxCentreY;
+    placement_ = placed;
+    SetWindowPos(hwnd_, HWND_TOPMOST, w.left, w.top, w.width, w.height,
+                 SWP_NOACTIVATE | (resized ? 0 : SWP_NOMOVE | SWP_NOSIZE));
     if (resized) {
         Layout();
         InvalidateRect(hwnd_, nullptr, FALSE);
     }
+    const RECT clip{w.left, w.top, w.left + w.width, w.top + w.height};
+    ClipCursor(&clip);
+}
+
+void LockScreenForm::takeForeground() {
+    // The lock's own windows (the pre-task reminder it owns) may have the keyboard.
+    HWND foreground = GetForegroundWindow();
+    if (foreground == hwnd_ || (foreground && GetAncestor(foreground, GA_ROOTOWNER) == hwnd_)) return;
+    SetForegroundWindow(hwnd_);
+    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND box = item(kPasswordBoxId);
+    SetFocus(IsWindowVisible(box) ? box : hwnd_);
 }
 
 void LockScreenForm::showNextPicture() {
     // A picture that cannot be read leaves the last one up; the show moves on all the same.
+    // When none of the list can be shown, the colours cycle instead.
     if (!pictures_ || pictures_->empty()) return;
-    if (ScopedBitmap next = LoadPictureFile(pictures_->Next())) {
+    const std::string& path = pictures_->Next();
+    ScopedBitmap next = LoadPictureFile(path);
+    if (next) {
         picture_ = std::move(next);
-        InvalidateRect(hwnd_, nullptr, FALSE);
+        metafile_.Clear();
+    } else if (metafile_.Load(path)) {
+        picture_.reset();
+    } else {
+        if (++unreadable_ >= pictures_->size() && !picture_ && metafile_.Empty()) {
+            KillTimer(hwnd_, kTmrPic);
+            SetTimer(hwnd_, kTmrColor, 100, nullptr);
+        }
+        return;
     }
+    unreadable_ = 0;
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void LockScreenForm::OnTimer(UINT_PTR id) {
     switch (id) {
-        case kTmr: cover(); break;
+        case kTmr:
+            cover();
+            takeForeground();
+            break;
         case kTmrColor: {
             const std::uint32_t colour = colours_.Tick();
             background_ = RGB(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
@@ -121,6 +162,10 @@ void LockScreenForm::paint() {
         ScopedSelect selected(memory.get(), picture_.get());
         SetStretchBltMode(dc, HALFTONE);
         StretchBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    } else if (!metafile_.Empty()) {
+        // A metafile draws only what it holds: the rest black, as behind a bitmap.
+        FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        metafile_.Draw(dc, client);
     } else {
         ScopedBrush brush(CreateSolidBrush(background_));
         FillRect(dc, &ps.rcPaint, brush.get());
@@ -138,13 +183,33 @@ void LockScreenForm::onMouseMove(POINT pt) {
 }
 
 void LockScreenForm::checkPassword() {
-    if (deps_.store.Matches(StoredPassword::Lock, ReadPasswordField(item(kPasswordBoxId)))) {
-        PostMessageA(hwnd_, kUnlock, 0, 0);
-        return;
-    }
-    // A wrong password: nothing to see. The check took long enough for Windows to drop the
-    // keyboard filter, so it is put in place again.
-    SetKeyboardFilter(true);
+    // The slow hash runs beside the window, which goes on covering and taking the keyboard
+    // back; one check at a time.
+    if (check_.valid()) return;
+    HWND window = hwnd_;
+    PasswordStore* store = &deps_.store;
+    check_ = std::async(std::launch::async, [window, store, typed = ReadPasswordField(item(kPasswordBoxId))] {
+        const bool right = store->Matches(StoredPassword::Lock, typed);
+        PostMessageA(window, kCheckDone, 0, 0);
+        return right;
+    });
+}
+
+void LockScreenForm::onCheckDone() {
+    if (!check_.valid() || check_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    const bool right = check_.get();
+    if (!right) return;  // a wrong password: nothing to see
+    close();
+    if (deps_.unlocked) deps_.unlocked();
+}
+
+void LockScreenForm::close() {
+    closing_ = true;
+    DestroyWindow(hwnd_);
+}
+
+void LockScreenForm::CloseForSessionEnd() {
+    if (hwnd_) close();
 }
 
 LRESULT CALLBACK LockScreenForm::BoxProc(HWND box, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
@@ -159,8 +224,11 @@ LRESULT CALLBACK LockScreenForm::BoxProc(HWND box, UINT msg, WPARAM wp, LPARAM l
 }
 
 void LockScreenForm::OnDestroy() {
+    // Only this object ends the lock; a destroy message from anywhere else changes nothing.
+    if (!closing_) return;
     for (UINT_PTR id : {kTmr, kTmrColor, kTmrPic}) KillTimer(hwnd_, id);
-    SetKeyboardFilter(false);
+    ClipCursor(nullptr);
+    filter_.Stop();
     deps_.desktop.ToggleShowDesktop(deps_.lists.appDir);
     state_.Unlock();
 }
@@ -173,7 +241,15 @@ std::optional<LRESULT> LockScreenForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
         case WM_SYSCOMMAND:
             if ((wp & 0xFFF0) == SC_CLOSE || (wp & 0xFFF0) == SC_MINIMIZE) return 0;
             return std::nullopt;
-        case kUnlock: DestroyWindow(hwnd_); return 0;
+        case WM_DISPLAYCHANGE: cover(); return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wp) == WA_INACTIVE) PostMessageA(hwnd_, kTakeForeground, 0, 0);
+            return std::nullopt;
+        case WM_ACTIVATEAPP:
+            if (!wp) PostMessageA(hwnd_, kTakeForeground, 0, 0);
+            return std::nullopt;
+        case kTakeForeground: takeForeground(); return 0;
+        case kCheckDone: onCheckDone(); return 0;
     }
     return std::nullopt;
 }
@@ -190,9 +266,9 @@ void AppLockScreen::Show() {
 
 HWND AppLockScreen::Handle() { return Shown() ? form_->hwnd() : nullptr; }
 
-void AppLockScreen::Close() {
+void AppLockScreen::CloseForSessionEnd() {
     // Destroyed while the object still hears it, so that the desktop is put back.
-    if (Shown()) DestroyWindow(form_->hwnd());
+    if (Shown()) form_->CloseForSessionEnd();
     form_.reset();
 }
 

@@ -1,11 +1,16 @@
-// frmLock, the lock screen: a borderless window over the whole screen, on top of every
-// other, showing the lock pictures one after the other or a slowly changing colour. It
-// closes only when the lock password is typed into its password box (revealed when the
-// pointer passes over its spot) and Enter is pressed. While it is up, the keyboard filter
-// holds back every key but those that type, the taskbar is hidden, the Task Manager is
-// disabled and the screen saver cannot start; closing puts all of it back as it was.
+// frmLock, the lock screen: a borderless window over every monitor, on top of every other,
+// showing the lock pictures one after the other or a slowly changing colour. It closes only
+// when the lock password is typed into its password box (revealed when the pointer passes
+// over its spot) and Enter is pressed, and the check, made on a thread of its own, finds it
+// right; no message from outside closes it. While it is up, the keyboard filter holds back
+// every key but those that type, the taskbars are hidden, the Task Manager is disabled, the
+// screen saver cannot start and the accessibility shortcuts are off; it takes the keyboard
+// back whenever another window takes it, and keeps the pointer on itself. Closing puts
+// everything back as it was.
 #pragma once
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -15,7 +20,9 @@
 #include "platform/lock_desktop.h"
 #include "platform/registry.h"
 #include "platform/win32/scoped.h"
+#include "ui/common/picture.h"
 #include "ui/common/window.h"
+#include "ui/security/keyboard_filter.h"
 #include "ui/shell/companions.h"
 
 namespace vlm {
@@ -25,6 +32,8 @@ struct LockScreenDeps {
     Registry& registry;
     LockDesktop& desktop;
     ListServices& lists;
+    // Called (on the lock's thread) after the lock closed at the right password.
+    std::function<void()> unlocked;
 };
 
 class LockScreenForm : public Window {
@@ -38,8 +47,11 @@ public:
     ~LockScreenForm() override;
 
     // Changes the desktop (recorded first) and shows the window; false when it could not be
-    // made.
+    // made, or the stored lock password is damaged (said in a box).
     bool Open();
+    bool CheckUnderWay() const { return check_.valid(); }
+    // The end of the Windows session: closes without the password.
+    void CloseForSessionEnd();
 
 private:
     void OnCreate() override;
@@ -50,10 +62,13 @@ private:
     std::optional<LRESULT> OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
     void cover();
+    void takeForeground();
     void showNextPicture();
     void paint();
     void onMouseMove(POINT pt);
     void checkPassword();
+    void onCheckDone();
+    void close();
     static LRESULT CALLBACK BoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     LockScreenDeps deps_;
@@ -61,21 +76,30 @@ private:
     ColourCycle colours_;
     std::optional<PictureShow> pictures_;
     ScopedBitmap picture_;
+    Picture metafile_;         // a picture the imaging component cannot read (metafiles)
+    size_t unreadable_ = 0;    // pictures in a row that could not be shown
     COLORREF background_ = RGB(0, 0, 0);
     RECT hotSpot_{};  // where the password box is, shown or not
+    LockPlacement placement_{};
+    KeyboardFilter filter_;
+    std::future<bool> check_;  // the password check under way
+    bool closing_ = false;     // set by this object alone, before it destroys its window
 };
 
 // The lock screen as the main window reaches it.
 class AppLockScreen : public LockScreenWindow {
 public:
     explicit AppLockScreen(const LockScreenDeps& deps) : deps_(deps) {}
-    ~AppLockScreen() override { Close(); }
+    ~AppLockScreen() override { CloseForSessionEnd(); }
 
     bool Shown() override;
     void Show() override;
     HWND Handle() override;
-    void Close() override;
+    void CloseForSessionEnd() override;
     void RestoreLeftovers() override;
+    void SetUnlocked(std::function<void()> then) override { deps_.unlocked = std::move(then); }
+    // Whether a password typed is being checked.
+    bool CheckUnderWay() const { return form_ && form_->CheckUnderWay(); }
 
 private:
     LockScreenDeps deps_;

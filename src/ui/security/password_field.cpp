@@ -18,6 +18,12 @@ LRESULT CALLBACK filterProc(HWND box, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR i
         case WM_RBUTTONUP:
             if (!ownRead) msg = WM_NULL;
             break;
+        // Showing the text, or taking it to the clipboard, is never asked of a password box.
+        case EM_SETPASSWORDCHAR:
+        case WM_COPY:
+        case WM_CUT:
+            msg = WM_NULL;
+            break;
         case WM_NCDESTROY: RemoveWindowSubclass(box, &filterProc, id); break;
     }
     return DefSubclassProc(box, msg, wp, lp);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/win32/scoped.h"
+#include "ui/security/keyboard_filter.h"
 #include "ui/security/password_field.h"
 
 namespace vlm {
@@ -16,7 +17,7 @@ constexpr int kBoxWidth = 190;  // at 96 DPI
 
 SetPasswordDialog::SetPasswordDialog(PasswordDialogMode mode, PasswordStore& store, AppSettings& settings,
                                      Prompter& prompter)
-    : model_(mode, store, settings, prompter), form_(SetPasswordFormFor(mode)) {}
+    : model_(mode, store, settings, prompter, &KeyOnLayout), form_(SetPasswordFormFor(mode)) {}
 
 SetPasswordDialog::~SetPasswordDialog() {
     if (hwnd()) DestroyWindow(hwnd());

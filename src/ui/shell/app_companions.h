@@ -69,7 +69,7 @@ class AppCompanions {
 public:
     AppCompanions(const EditorServices& services, Sound& sound)
         : passwords_(passwordStore_, services.system, services.settings, services.prompter, services.promptOwner),
-          lockScreen_({passwordStore_, registry_, desktop_, services.lists}),
+          lockScreen_({passwordStore_, registry_, desktop_, services.lists, {}}),
           audio_(sound, services.clock),
           sounds_(audio_, services.clock, services.lists, services.settings),
           preTaskReminder_(audio_, services.settings),

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -48,7 +49,8 @@ public:
     virtual int Show(HWND owner, const TaskSelection& selection, int request) = 0;
 };
 
-// frmLock.
+// frmLock. While it is shown, only the right password closes it: the program's exit waits
+// for the unlock, but for the end of the Windows session.
 class LockScreenWindow {
 public:
     virtual ~LockScreenWindow() = default;
@@ -56,8 +58,11 @@ public:
     virtual void Show() = 0;
     // The window while it is shown (it owns the pre-task reminder then), else nullptr.
     virtual HWND Handle() = 0;
-    // Exit: closed (and what it changed on the desktop put back).
-    virtual void Close() = 0;
+    // The end of the Windows session: closed without the password (and what it changed on
+    // the desktop put back).
+    virtual void CloseForSessionEnd() = 0;
+    // What happens after each unlock by the password.
+    virtual void SetUnlocked(std::function<void()> then) = 0;
     // Start-up: what a lock screen of an earlier run left changed (the program ended while
     // locked) put back.
     virtual void RestoreLeftovers() = 0;

@@ -25,6 +25,8 @@ constexpr char kClassName[] = "VelmoraMain";
 constexpr UINT kShowCollectedErrors = WM_APP + 1;
 // Posted when the window may have been shown, hidden, minimised or restored.
 constexpr UINT kVisibilityChanged = WM_APP + 2;
+// Posted when the lock screen closed at its password: what waited for the unlock happens.
+constexpr UINT kAfterUnlock = WM_APP + 3;
 
 // Control ids.
 enum : int {
@@ -128,6 +130,7 @@ bool MainWindow::Create(const std::string& commandLine) {
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, sizeof separator);
     model_->SetThousandsSeparator(separator);
     RunStep([&] { deps_.companions.lockScreen.RestoreLeftovers(); });
+    deps_.companions.lockScreen.SetUnlocked([this] { PostMessageA(hwnd_, kAfterUnlock, 0, 0); });
     bool promptShown = false;
     if (!deps_.companions.passwords.LogOnAtStartup(hwnd_, promptShown)) {
         DestroyWindow(hwnd_);
@@ -338,6 +341,7 @@ void MainWindow::Hide() {
 }
 
 void MainWindow::ToggleShown() {
+    if (locked()) return;  // nothing of the program comes in front of the lock screen
     if (IsWindowVisible(hwnd_)) {
         Hide();
     } else {
@@ -671,7 +675,14 @@ void MainWindow::PumpMessages() {
 
 bool MainWindow::LockScreenShown() { return deps_.companions.lockScreen.Shown(); }
 void MainWindow::ShowLockScreen() { deps_.companions.lockScreen.Show(); }
-void MainWindow::ShowReminderPopup() { deps_.companions.reminders.ShowPopup(); }
+void MainWindow::ShowReminderPopup() {
+    // Behind the lock screen it could not be read: it waits for the unlock.
+    if (locked()) {
+        ++popupsAfterUnlock_;
+        return;
+    }
+    deps_.companions.reminders.ShowPopup();
+}
 void MainWindow::SynchronizeTime() { deps_.companions.timeSync.Synchronize(hwnd_); }
 void MainWindow::OpenSetPassword() {
     deps_.companions.passwords.OpenSetPassword(hwnd_, PasswordDialogMode::LockPassword);
@@ -700,7 +711,7 @@ void MainWindow::exitProgram() {
     RunStep([&] { WriteNote(deps_.config); });
     // The other windows, the most recently opened first.
     RunStep([&] { deps_.companions.reminders.CloseAll(); });
-    RunStep([&] { deps_.companions.lockScreen.Close(); });
+    RunStep([&] { deps_.companions.lockScreen.CloseForSessionEnd(); });
     RunStep([&] { deps_.companions.floating.Close(); });
     if (deps_.settings.Flag(SettingsFlag::AnimateStartExit) && IsWindowVisible(hwnd_)) animate(false);
     ShowWindow(hwnd_, SW_HIDE);
@@ -805,6 +816,7 @@ void MainWindow::unregisterHotkeys() {
 }
 
 void MainWindow::onHotkey(int id, int virtualKey) {
+    if (locked()) return;  // the lock screen takes the keys; no hotkey acts behind it
     if (!hotkeyRepeats_.Press(id, virtualKey)) return;  // still held since its last press
     SetTimer(hwnd_, kTmrHotkeyKeys, 50, nullptr);
     const auto action = model_->Hotkey(id);
@@ -824,6 +836,7 @@ void MainWindow::onTrayMessage(UINT mouseMessage) {
 }
 
 void MainWindow::PopupMainMenu() {
+    if (locked()) return;
     // The same menu as the tray's, so the same rule: not while a modal dialog is open.
     if (deps_.flags.ModalDialogOpen) return;
     menu_.SetShowHideCaption(IsWindowVisible(hwnd_) != FALSE);
@@ -901,15 +914,42 @@ void MainWindow::OnTimer(UINT_PTR id) {
 }
 
 void MainWindow::showNextCollectedError() {
-    if (collectedErrors_.empty()) return;
+    if (collectedErrors_.empty() || locked()) return;  // kept for the unlock
     const std::string text = collectedErrors_.front();
     collectedErrors_.pop_front();
     ReportError(text);
 }
 
 bool MainWindow::OnClose() {
+    // While the lock screen is up, an exit (after a task, from a menu) waits for the unlock:
+    // the lock would go with the program.
+    if (!exiting_ && locked()) {
+        exitAfterUnlock_ = true;
+        return false;
+    }
     if (!exiting_ && model_->ConfirmExit()) exitProgram();
     return false;  // exit destroys the window itself
+}
+
+bool MainWindow::locked() { return deps_.companions.lockScreen.Shown(); }
+
+void MainWindow::Report(const std::string& text) {
+    // A box behind the lock screen could not be answered: it waits for the unlock.
+    if (hwnd_ && locked()) {
+        collectedErrors_.push_back(text);
+        return;
+    }
+    deps_.prompter.Inform(text);
+}
+
+void MainWindow::afterUnlock() {
+    if (locked()) return;  // a message from elsewhere while still locked
+    for (; popupsAfterUnlock_ > 0; --popupsAfterUnlock_) RunStep([&] { deps_.companions.reminders.ShowPopup(); });
+    for (size_t i = 0; i < collectedErrors_.size(); ++i) PostMessageA(hwnd_, kShowCollectedErrors, 0, 0);
+    if (exitAfterUnlock_) {
+        exitAfterUnlock_ = false;
+        Exit();
+    }
 }
 
 void MainWindow::OnDestroy() { PostQuitMessage(0); }
@@ -924,8 +964,9 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return std::nullopt;
         case kVisibilityChanged: updateVisibility(); return 0;
         case kShowCollectedErrors: showNextCollectedError(); return 0;
+        case kAfterUnlock: afterUnlock(); return 0;
         case kTrayMessage:
-            if (deps_.flags.ModalDialogOpen) return std::nullopt;
+            if (deps_.flags.ModalDialogOpen || locked()) return std::nullopt;
             onTrayMessage(static_cast<UINT>(lp));
             return 0;
         case kSocketMessage: deps_.companions.timeSync.OnSocket(wp, lp); return 0;

@@ -63,6 +63,8 @@ public:
 
     MainModel& model() { return *model_; }
     Scheduler& scheduler() { return *scheduler_; }
+    // An error told to the user: in a box now, or after the unlock while the screen is locked.
+    void Report(const std::string& text);
     HMENU trayMenu() const { return menu_.handle(); }
 
     // One code path per command, whoever invokes it.
@@ -151,6 +153,8 @@ private:
     void setDefaultButton(int id);
     void pressDefaultButton();
     void showNextCollectedError();
+    bool locked();
+    void afterUnlock();
     void updateVisibility();
     void showUptime();
     HICON programIcon() const;
@@ -186,6 +190,9 @@ private:
     // gets to them, so that nothing of the sequence waits on a box.
     std::deque<std::string> collectedErrors_;
     std::optional<ErrorHandler> previousDeferredHandler_;  // set while this window's is installed
+    // What waits for the lock screen's unlock.
+    bool exitAfterUnlock_ = false;
+    int popupsAfterUnlock_ = 0;
 };
 
 }  // namespace vlm

@@ -2,6 +2,10 @@
 // X display: "lock=<shown> foreground=<it has the focus> top=<no window above it>".
 // With the argument "text": what another program gets when it asks the lock screen's
 // password box for its text, "gettext=<WM_GETTEXT's answer> getline=<EM_GETLINE's answer>".
+// With "post": posts the lock screen and the main window what would end them if they
+// listened (the window's end, close, quit), prints "posted=<how many>".
+// With "mains": how many main windows there are, "mains=<n>". With "responds": whether the
+// lock screen answers a message within 0.3 s, "responds=<0|1>".
 #include <windows.h>
 
 #include <cstdio>
@@ -36,6 +40,33 @@ int main(int argc, char** argv) {
         std::printf(" ");
         askText(box, EM_GETLINE, "getline");
         std::printf("\n");
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "post") == 0) {
+        int posted = 0;
+        HWND main = FindWindowA("VelmoraMain", nullptr);
+        for (HWND target : {lock, main}) {
+            if (!target) continue;
+            for (UINT msg : {UINT{WM_APP + 1}, UINT{WM_APP + 2}, UINT{WM_CLOSE}, UINT{WM_DESTROY}, UINT{WM_NCDESTROY}})
+                posted += PostMessageA(target, msg, 0, 0) ? 1 : 0;
+            posted += PostMessageA(target, WM_SYSCOMMAND, SC_CLOSE, 0) ? 1 : 0;
+            posted += PostThreadMessageA(GetWindowThreadProcessId(target, nullptr), WM_QUIT, 0, 0) ? 1 : 0;
+        }
+        std::printf("posted=%d\n", posted);
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "responds") == 0) {
+        DWORD_PTR answer = 0;
+        const bool responds =
+            lock && SendMessageTimeoutA(lock, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 300, &answer) != 0;
+        std::printf("responds=%d\n", responds ? 1 : 0);
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "mains") == 0) {
+        int mains = 0;
+        for (HWND w = FindWindowA("VelmoraMain", nullptr); w; w = FindWindowExA(nullptr, w, "VelmoraMain", nullptr))
+            ++mains;
+        std::printf("mains=%d\n", mains);
         return 0;
     }
     const bool shown = lock && IsWindowVisible(lock);

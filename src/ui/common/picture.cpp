@@ -1,4 +1,4 @@
-#include "ui/floating/picture.h"
+#include "ui/common/picture.h"
 
 #include <objidl.h>
 
