@@ -85,14 +85,16 @@ check "exit after task: locked" wait_for 20 locked
 # The exit after the task has been asked for by now: the task ran before the lock showed.
 check "exit after task: the program still runs while locked" running "$app"
 check "posted messages: $(wine "$BUILD/tests/lock_probe.exe" post 2>/dev/null | tr -d '\r')" true
-check "posted messages: the lock stays up" wait_for 2 locked
-check "posted messages: the program still runs" running "$app"
+# The lock answers once it has had the messages; what they did is seen below, seconds later.
+check "posted messages: the lock answers" \
+  test "$(wine "$BUILD/tests/lock_probe.exe" responds 2>/dev/null | tr -d '\r')" = "responds=1"
 VLM_DRY_RUN='S:\lock-screen\dry2.log' wine "$dir/vlm.exe" >/dev/null 2>&1 &
 second=$!
 check "a second copy starts" wait_for 30 bash -c "wine '$BUILD/tests/lock_probe.exe' mains 2>/dev/null | grep -q mains=2"
 kill -9 "$second"
 wait_for 10 gone "$second"
-check "a second copy: the lock stays up" locked
+check "a second copy (and the posted messages): the lock stays up" locked
+check "a second copy (and the posted messages): the program still runs" running "$app"
 check "a second copy: the Task Manager policy stays set" policy_is 0x1
 # The show/hide hotkey is Shift+K, which the keyboard filter lets through; pressed twice it
 # must not bring the main window up, so that "x" cannot press its Exit.
