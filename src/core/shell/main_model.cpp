@@ -165,6 +165,7 @@ void MainModel::LoadMain() {
 }
 
 void MainModel::SaveMain() {
+    const ConfigFile::Save save(config_);
     RunStep([&] { SaveScheduleFields(config_, scheduler_.fields); });
     RunStep([&] {
         const auto& flags = scheduler_.selection.Flags();
