@@ -105,8 +105,12 @@ check "the new file is whole" cmp -s "$disk/cp.txt" "$dir/refs/new"
 mkdir -p "$readonly"
 mount -t tmpfs -o size=64m tmpfs "$readonly"
 cp "$BUILD/vlm.exe" "$BUILD/vlm.dll" "$readonly/"
-printf '[Main]\r\nComboBox=0000010000010000000000\r\n' >"$readonly/vlm.ini"
+# Its show/hide hotkey, Ctrl+Alt+F12, is one that the second test holds in its own process.
+printf '[Main]\r\nComboBox=0000010000010000000000\r\n[Settings]\r\nHotkey=110123%072d\r\n' 0 >"$readonly/vlm.ini"
 mount -o remount,ro "$readonly"
 check "a read-only folder: told once, started and exited" env VLM_READ_ONLY_FOLDER="$(winepath -w "$readonly" | tr -d '\r')" \
   wine "$BUILD/tests/e2e_tests.exe" --gtest_brief=1 --gtest_filter=HostileSettings.SettingsThatCannotBeWrittenAreToldOnce
+check "a read-only folder and a hotkey held elsewhere do not hold back the command line" \
+  env VLM_READ_ONLY_FOLDER="$(winepath -w "$readonly" | tr -d '\r')" \
+  wine "$BUILD/tests/e2e_tests.exe" --gtest_brief=1 --gtest_filter=Unattended.StartUpErrorsDoNotHoldBackTheCommandLine
 exit $fail
