@@ -120,7 +120,8 @@ public:
     virtual bool OpenCDROM(const std::string& Drive, bool OpenOrClose) = 0;
 
     // --- Automatic log-on ---------------------------------------------------------------------
-    // Whether the log-on key holds the AutoAdminLogon value.
+    // Whether there is anything to clear: AutoAdminLogon present and not "0", or a password
+    // kept as a registry value.
     virtual bool AutoLogonConfigured(const AutoLogonNames& names) = 0;
     // Windows logs user on by itself: the password is kept as the system's protected secret,
     // never as a registry value (one left from elsewhere is removed), then AutoAdminLogon and

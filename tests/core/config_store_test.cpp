@@ -173,5 +173,33 @@ TEST(MultiLineText, StoredWithDoubleBars) {
     EXPECT_EQ(SplitLines(ReadText(cfg, ConfigKey::ReminderText)), "a\r\nb");
 }
 
+// The settings file is rewritten whole: a change keeps every other line where it was,
+// comments and the values of other programs included.
+TEST(ProfileText, AChangeKeepsEveryOtherLine) {
+    const std::string file = "; kept\r\n[Main]\r\nLeft=10\r\nTop = 20\r\n\r\n[Other]\r\nX=\"1\"\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a key replaced in place, matched without case",
+         SetProfileValue(file, "main", "TOP", "30")},
+        {"a new key at the end of its section", SetProfileValue(file, "Main", "Width", "5")},
+        {"a new section at the end", SetProfileValue(file, "Floating window", "Left", "1")},
+        {"into an empty file", SetProfileValue("", "Main", "Left", "1")},
+        {"a section removed", RemoveProfileSection(file, "MAIN")},
+    };
+    const std::string expected[] = {
+        "; kept\r\n[Main]\r\nLeft=10\r\nTOP=30\r\n\r\n[Other]\r\nX=\"1\"\r\n",
+        "; kept\r\n[Main]\r\nLeft=10\r\nTop = 20\r\nWidth=5\r\n\r\n[Other]\r\nX=\"1\"\r\n",
+        file + "[Floating window]\r\nLeft=1\r\n",
+        "[Main]\r\nLeft=1\r\n",
+        "; kept\r\n[Other]\r\nX=\"1\"\r\n",
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].text, expected[i]) << cases[i].name;
+    EXPECT_EQ(FindProfileValue(file, "MAIN", "top"), " 20");
+    EXPECT_EQ(FindProfileValue(file, "Other", "X"), "\"1\"");
+    EXPECT_EQ(FindProfileValue(file, "Other", "Left"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace vlm

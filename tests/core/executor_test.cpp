@@ -308,6 +308,21 @@ TEST(Executor, AtOnceRefusedByItsCheckDoesNothing) {
     EXPECT_TRUE(f.system.actions.empty());
 }
 
+// The check's question may stay open for minutes: the schedule's seconds go on meanwhile,
+// and a second "At once" is refused while it is open.
+TEST(Executor, AtOnceCheckQuestionHoldsNoSchedule) {
+    Fixture f;
+    std::vector<bool> sequenceRunning;
+    f.prompter.whileOpen = [&] {
+        sequenceRunning.push_back(f.flags.TaskSequenceRunning);
+        f.executor.AtOnce(T::CloseProgram);
+    };
+    f.executor.AtOnce(T::OpenFile);
+    EXPECT_EQ(sequenceRunning, std::vector<bool>{false});
+    EXPECT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_TRUE(f.system.actions.empty());
+}
+
 TEST(Executor, CloseMonitorHotkeyWaitsForEveryKeyToBeReleased) {
     struct Case {
         const char* entry;

@@ -233,6 +233,25 @@ TEST(AdvancedSchedule, EntriesOfOneSecondArePerformedOnceEachThePowerKindLast) {
     }
 }
 
+// Closing programs lets messages through, and Cancel may come with them: the firing ends
+// after the entry in progress and reads nothing of the discarded run (AddressSanitizer).
+TEST(AdvancedSchedule, CancelInsideAnEntryEndsTheFiringAfterIt) {
+    struct CancellingHarness : CalendarHarness {
+        using CalendarHarness::CalendarHarness;
+        void PerformTask(TaskKind kind) override {
+            CalendarHarness::PerformTask(kind);
+            if (kind == T::CloseProgram) PressCancel();
+        }
+    };
+    CancellingHarness h({2026, 12, 15, 9, 59, 59, 400});
+    // Two close-program entries, an open-file entry, a shutdown, all at 10:00:00.
+    h.startAdvanced({{"----000011010105", 3}, {"----000011010105", 4}, {"----000011010104", 5},
+                     {"----000011010100", 0}});
+    h.run(3);
+    EXPECT_EQ(h.fired(), L({"[----000011010105-00003]", "C@1", "cancel@1"}));
+    EXPECT_FALSE(h.s.Running());
+}
+
 TEST(AdvancedSchedule, ALateCallbackFiresAnExactSecondOnceAndARepeatedSecondNotAgain) {
     const std::vector<AdvancedRunEntry> tenOClock = {{"----000011010109", 0}};  // 10:00:00 every day
     {
@@ -309,6 +328,47 @@ TEST(AdvancedSchedule, ReminderAnswers) {
         EXPECT_TRUE(h.s.selection.Has(T::Hibernate)) << c.answer;
         EXPECT_FALSE(h.s.selection.Has(T::CloseMonitor)) << c.answer;
     }
+}
+
+// An "At once" request's pre-task reminder holds the schedule for 30 s, across a moment
+// of it: the moment fires once, at the first callback after the hold, never a month later.
+TEST(HeldSchedule, AMomentThatCameDuringTheHoldFiresOnceAfterIt) {
+    struct Case {
+        const char* name;
+        K kind;
+    } cases[] = {{"running once", K::RunningOnce}, {"grid", K::MultiRunningGeneral},
+                 {"advanced", K::MultiRunningAdvanced}};
+    for (const auto& c : cases) {
+        CalendarHarness h({2026, 12, 15, 9, 59, 50, 400});
+        h.s.fields.Set(ScheduleField::OnceDay, 14);  // the 15th, 10:00:00
+        h.s.fields.Set(ScheduleField::OnceHour, 10);
+        if (c.kind == K::MultiRunningGeneral)
+            h.startGrid(gridOf({kGridDaily, kGridFirstHour + 10, kGridFirstMinute}), {T::CloseMonitor});
+        else if (c.kind == K::MultiRunningAdvanced)
+            h.startAdvanced({{"----000011010109", 0}, {"----000011010209", 0}});  // the 15th and 16th
+        else
+            h.start(K::RunningOnce, {T::CloseMonitor});
+        h.run(5);
+        h.s.Suspend(true);
+        h.run(30);  // 9:59:55 to 10:00:25, held
+        h.s.Suspend(false);
+        h.run(40);
+        std::vector<std::string> performed;
+        for (const std::string& e : h.fired())
+            if (e.rfind("CM@", 0) == 0) performed.push_back(e);
+        EXPECT_EQ(performed, L({"CM@36"})) << c.name;
+    }
+}
+
+TEST(HeldSchedule, ACountdownHeldGoesOnWhereItStood) {
+    Harness h;
+    h.start(K::Countdown, {T::CloseMonitor}, {0, 0, 10});
+    h.run(4);
+    h.s.Suspend(true);
+    h.run(30);
+    h.s.Suspend(false);
+    h.run(7);
+    EXPECT_EQ(h.log, L({"start@0", "CM@41", "cancel@41"}));
 }
 
 }  // namespace

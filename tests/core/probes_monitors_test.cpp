@@ -31,16 +31,19 @@ public:
     bool steady = false;  // false: the readings the test queues, as FakeSystem
     int usage = 0;
     double kbPerSecond = 0;
+    // Counts of the time before the test: processor time all busy, octets moved.
+    double busyBefore = 0;
+    std::uint64_t octetsBefore = 0;
 
     std::optional<CpuCounters> ReadCpuCounters() override {
         if (!steady) return FakeSystem::ReadCpuCounters();
         const double time = static_cast<double>(clock_.TickCount64()) * 10000;  // 100 ns units
-        return CpuCounters{time * (100 - usage) / 100, time, 1};
+        return CpuCounters{time * (100 - usage) / 100, time + busyBefore, 1};
     }
     std::optional<InterfaceTable> ReadInterfaces() override {
         if (!steady) return FakeSystem::ReadInterfaces();
         const auto octets = static_cast<std::uint64_t>(static_cast<double>(clock_.TickCount64()) * kbPerSecond * 1.024);
-        return InterfaceTable{{1, octets, octets}};
+        return InterfaceTable{{1, octets + octetsBefore, octets + octetsBefore}};
     }
 
 private:
@@ -62,7 +65,7 @@ public:
     Scheduler s{*this, *this, clock, flags, settings};
     CpuUsage cpu{system};
     ClassGetNet net{system};
-    ResourceMonitor monitor{s, system, cpu, net};
+    ResourceMonitor monitor{s, system, cpu, net, clock};
     CpuFeed cpuFeed;
     std::vector<int> fired;  // ticks on which the task was performed
     StatusLines lines;
@@ -128,11 +131,14 @@ TEST(MonitorCondition, ResetTableOfTheMeasuredKinds) {
         h.s.monitor.Threshold = thresholds[static_cast<int>(c.kind) - static_cast<int>(K::MonitorMemory)];
         const auto bytes = [](double kb) { return static_cast<std::uint64_t>(kb * 1024); };
         if (c.kind == K::MonitorMemory) h.system.memory.availPhys = static_cast<std::uint64_t>(c.value) * 1024 + 1023;
-        if (c.kind == K::MonitorCpu) h.system.cpu = {CpuFeed{}.next(static_cast<int>(c.value))};
+        // Start's reading at zero, then a second later the one compared.
+        if (c.kind == K::MonitorCpu) h.system.cpu = {CpuCounters{0, 0, 1}, CpuFeed{}.next(static_cast<int>(c.value))};
         if (c.kind == K::MonitorNetwork) {
             const double down = c.direction == 0 ? c.value : c.other, up = c.direction == 0 ? c.other : c.value;
-            h.system.interfaces = {InterfaceTable{{1, bytes(down), bytes(up)}}};
+            h.system.interfaces = {InterfaceTable{{1, 0, 0}}, InterfaceTable{{1, bytes(down), bytes(up)}}};
         }
+        h.monitor.Prime(c.kind);
+        h.clock.Advance(1000);
         h.monitor.TakeReading(1);
         EXPECT_EQ(h.monitor.ResetHolds(), c.resets) << ScheduleName(c.kind) << " comparison " << c.comparison
                                                     << " direction " << c.direction << " value " << c.value;
@@ -168,17 +174,22 @@ TEST(MonitorCondition, ProgramPresentByWindowTitleOrExactExecutableName) {
     }
 }
 
-TEST(MonitorCondition, AFailedReadingCountsAsZero) {
+// A failed reading measured nothing: "less than" must not take it for a quiet second.
+TEST(MonitorCondition, AFailedReadingNeverCounts) {
     MonitorHarness h;
     h.s.kind = K::MonitorCpu;
     h.s.monitor = {1, 1, 0, 0, {}};  // less than 1 %
-    h.system.cpu = {std::nullopt};
+    h.system.cpu = {CpuCounters{0, 0, 1}, std::nullopt};
+    h.monitor.Prime(K::MonitorCpu);
+    h.clock.Advance(1000);
     h.monitor.TakeReading(1);
-    EXPECT_FALSE(h.monitor.ResetHolds());
+    EXPECT_TRUE(h.monitor.ResetHolds());
     h.s.kind = K::MonitorNetwork;  // download less than 1 KB/s
-    h.system.interfaces = {std::nullopt};
+    h.system.interfaces = {InterfaceTable{{1, 0, 0}}, std::nullopt};
+    h.monitor.Prime(K::MonitorNetwork);
+    h.clock.Advance(1000);
     h.monitor.TakeReading(1);
-    EXPECT_FALSE(h.monitor.ResetHolds());
+    EXPECT_TRUE(h.monitor.ResetHolds());
 }
 
 TEST(MonitorRun, FiresAfterTheSpanOfConsecutiveHoldingTicks) {
@@ -291,6 +302,41 @@ TEST(MonitorRun, ALateCallbackCatchesUpWithOneReading) {
             EXPECT_EQ(h.s.counters.ElapsedTotal, g.seconds) << c.name << ", " << g.lateMs << " ms late";
             EXPECT_TRUE(h.s.Running()) << c.name;
         }
+    }
+}
+
+// A monitor started while nothing read the probes (the window hidden): the first reading
+// would compare with zeros, a machine busy since boot or every octet since the adapter
+// came up. Start primes the probe, and a reading without an earlier one never counts.
+TEST(MonitorRun, OnlyReadingsThatCoverARealSecondCount) {
+    struct Case {
+        const char* name;
+        K kind;
+        MonitorParams params;
+        int usage;
+        double kbPerSecond;
+        bool primed;
+        std::vector<int> fired;
+    } cases[] = {
+        {"idle, CPU more than 90 % for 0 s", K::MonitorCpu, {0, 90, 0, 0, ""}, 2, 0, false, {}},
+        {"idle, CPU more than 90 % for 0 s, primed", K::MonitorCpu, {0, 90, 0, 0, ""}, 2, 0, true, {}},
+        {"busy, CPU more than 90 % for 0 s, primed", K::MonitorCpu, {0, 90, 0, 0, ""}, 95, 0, true, {1}},
+        {"quiet, more than 100,000 KB/s for 0 s", K::MonitorNetwork, {0, 100000, 0, 0, ""}, 0, 3, false, {}},
+        {"quiet, more than 100,000 KB/s for 0 s, primed", K::MonitorNetwork, {0, 100000, 0, 0, ""}, 0, 3, true, {}},
+        {"busy, more than 100,000 KB/s for 0 s, primed", K::MonitorNetwork, {0, 100000, 0, 0, ""}, 0, 200000, true,
+         {1}},
+    };
+    for (const auto& c : cases) {
+        MonitorHarness h;
+        h.system.steady = true;
+        h.system.usage = c.usage;
+        h.system.kbPerSecond = c.kbPerSecond;
+        h.system.busyBefore = 3.6e11;     // ten hours
+        h.system.octetsBefore = 1ull << 40;  // a terabyte
+        if (c.primed) h.monitor.Prime(c.kind);  // as Start does
+        h.start(c.kind, c.params, {0, 0, 0});
+        h.run(10);
+        EXPECT_EQ(h.fired, c.fired) << c.name;
     }
 }
 

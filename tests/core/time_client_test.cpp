@@ -86,6 +86,7 @@ public:
 };
 
 TEST_F(TimeClientTest, AReplyInPiecesSetsTheClockToItsLocalTimeByTheSystemZone) {
+    clock.Set({2005, 1, 1, 19, 0, 0});  // 13.5 hours ahead
     client().GetLocalDateTime(kWindow, "127.0.0.1", true);
     EXPECT_EQ(socket.port, 37);
     EXPECT_EQ(socket.connectedTo, 0x0100007fu);
@@ -125,6 +126,53 @@ TEST_F(TimeClientTest, AClosedSocketsLateCloseIsNotTakenForTheNextRequestOnTheSa
     socket.chunks = {Bytes{0xEC, 0xE1, 0x3A, 0x30}};
     notify(SocketEvent::Read);
     EXPECT_EQ(outcome.reads, 2);
+}
+
+// C5 80 66 80 is 2005-01-01 00:00:00 UTC, or 2141 for a program built in 2026: either is
+// far from a clock of 2026, and the unattended task does not set it; the window asks.
+TEST_F(TimeClientTest, ATimeMoreThanFifteenHoursAwayIsSetOnlyWhenConfirmed) {
+    struct Case {
+        const char* name;
+        LocalTime local;
+        std::optional<bool> confirm;  // none: nobody to ask
+        std::vector<std::string> actions;
+        int reads, errors, asked;
+    } cases[] = {
+        {"14:59 h behind, unattended", {2004, 12, 31, 14, 31, 0}, std::nullopt,
+         {"set-time \"2005-01-01 05:30:00\""}, 1, 0, 0},
+        {"15:01 h behind, unattended", {2004, 12, 31, 14, 29, 0}, std::nullopt, {}, 0, 1, 0},
+        {"two decades ahead, unattended", {2026, 12, 15, 10, 0, 0}, std::nullopt, {}, 0, 1, 0},
+        {"two decades ahead, confirmed", {2026, 12, 15, 10, 0, 0}, true, {"set-time \"2005-01-01 05:30:00\""}, 1, 0, 1},
+        {"two decades ahead, declined", {2026, 12, 15, 10, 0, 0}, false, {}, 1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        client_.reset();
+        outcome = {};
+        system.actions.clear();
+        clock.Set(c.local);
+        int asked = 0;
+        if (c.confirm)
+            client().ConfirmFarOff = [&](const LocalTime& server, const LocalTime& local) {
+                ++asked;
+                EXPECT_EQ(server, (LocalTime{2005, 1, 1, 5, 30, 0}));
+                EXPECT_EQ(local, c.local);
+                return *c.confirm;
+            };
+        client().GetLocalDateTime(kWindow, "127.0.0.1", true);
+        notify(SocketEvent::Connect);
+        socket.chunks = {Bytes{0xC5, 0x80, 0x66, 0x80}};
+        notify(SocketEvent::Read);
+        EXPECT_EQ(system.actions, c.actions) << c.name;
+        EXPECT_EQ(outcome.reads, c.reads) << c.name;
+        EXPECT_EQ(outcome.errors, c.errors) << c.name;
+        EXPECT_EQ(asked, c.asked) << c.name;
+        if (c.errors) {
+            EXPECT_EQ(client().Error(), "The server's time 2005-01-01 05:30:00 is more than 15 hours away from this "
+                                        "computer's time " + DateTimeText(c.local) + ": the clock was not set.")
+                << c.name;
+        }
+        EXPECT_FALSE(client().Waiting()) << c.name;
+    }
 }
 
 TEST_F(TimeClientTest, GettingTheTimeAloneLeavesTheClock) {
@@ -216,7 +264,11 @@ TEST_F(TimeClientTest, EveryFailureEndsTheRequestWithItsOwnErrorAndNoClockChange
          [](auto& t) { t.socket.openResult = TimeSocket::OpenResult::NoNotification; },
          {},
          "asynchronous error."},
-        {"clock refused", [](auto& t) { t.system.setTimeResult = false; },
+        {"clock refused",
+         [](auto& t) {
+             t.system.setTimeResult = false;
+             t.clock.Set({2025, 12, 8, 12, 0, 0});  // the server's time is 5 h 21 min ahead
+         },
          [](auto& t) {
              t.notify(SocketEvent::Connect);
              t.socket.chunks = {Bytes{0xEC, 0xE1, 0x3A, 0x30}};

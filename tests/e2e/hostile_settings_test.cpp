@@ -141,6 +141,12 @@ TEST(HostileSettings, SettingsThatCannotBeWrittenAreToldOnce) {
                       {"VLM_DRY_RUN=" + test::NewScratchFolder("read-only") + "dry.log"});
     HWND main = MainWindowPastBoxes(vlm, boxes);
     ASSERT_NE(main, nullptr);
+    // Start-up's errors are told once start-up is over, with the main window up.
+    if (HWND box = vlm.WaitForWindow("Velmora", 10000, "#32770")) {
+        boxes.push_back(test::MessageBoxText(box));
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        for (int waited = 0; waited < 2000 && IsWindow(box); waited += 50) Sleep(50);
+    }
     // Its save at exit fails too, without a further word: the user has heard it.
     ASSERT_TRUE(CloseAndWait(vlm, main, boxes));
     EXPECT_EQ(vlm.exitCode(), 0u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "support/process.h"
 #include "support/scratch.h"
 
@@ -55,6 +57,74 @@ TEST(Unattended, ADamagedListFileGivesOneMessage) {
     ASSERT_NE(main, nullptr);
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(vlm.exited(10000));
+}
+
+// Started to switch the monitor off in 3 s from a folder where the settings cannot be kept,
+// with its show/hide hotkey held by another program: nobody clicks, and the monitor goes
+// off all the same; what went wrong is told in one box, open while the countdown runs.
+// writes_test.sh mounts the read-only folder (with that hotkey in its vlm.ini) and names it
+// in VLM_READ_ONLY_FOLDER.
+TEST(Unattended, StartUpErrorsDoNotHoldBackTheCommandLine) {
+    char folder[MAX_PATH] = {};
+    if (!GetEnvironmentVariableA("VLM_READ_ONLY_FOLDER", folder, sizeof folder))
+        GTEST_SKIP() << "run by writes_test.sh, which makes a read-only folder";
+    // Ctrl+Alt+F12, held by this process: the "other program".
+    ASSERT_TRUE(RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, VK_F12));
+    struct Release {
+        ~Release() { UnregisterHotKey(nullptr, 1); }
+    } release;
+    const std::string log = test::NewScratchFolder("startup-errors") + "dry.log";
+    test::Process vlm(std::string(folder) + "\\vlm.exe", "CM 0 0,0,3", {"VLM_DRY_RUN=" + log});
+    const std::string content = test::WaitForFileText(log, " monitor-off\r\n", 12000);
+    EXPECT_NE(content.find(" monitor-off\r\n"), std::string::npos) << content;
+    HWND box = vlm.WaitForWindow("Velmora", 5000, "#32770");
+    ASSERT_NE(box, nullptr);
+    const std::string text = test::MessageBoxText(box);
+    EXPECT_EQ(text.rfind("Changes to the settings will not be kept", 0), 0u) << text;
+    EXPECT_NE(text.find("another program already uses them"), std::string::npos) << text;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    for (int waited = 0; waited < 2000 && IsWindow(box); waited += 50) Sleep(50);
+    EXPECT_EQ(vlm.WaitForWindow("Velmora", 1000, "#32770"), nullptr);  // one box, not one per error
+    HWND main = vlm.WaitForWindow("Velmora");
+    ASSERT_NE(main, nullptr);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    for (int waited = 0; waited < 10000 && !vlm.exited(0); waited += 100) {
+        if (HWND more = vlm.WaitForWindow("Velmora", 0, "#32770")) PostMessageA(more, WM_COMMAND, IDOK, 0);
+        Sleep(100);
+    }
+    EXPECT_TRUE(vlm.exited(0));
+}
+
+// A monitor started from the command line takes its first reading when it starts: an idle
+// machine's processor is not taken for a busy one, nor every octet since the network
+// adapter came up for one second's traffic.
+TEST(Unattended, MonitorsDoNotFireOnTheirFirstReading) {
+    for (const char* argument : {"CM 7 0,0,100000,0,0,0", "CM 6 0,95,0,0,0"}) {
+        SCOPED_TRACE(argument);
+        const std::string folder = test::NewScratchFolder("first-reading");
+        const std::string log = folder + "dry.log";
+        test::Process vlm(test::InstallProgram(folder), argument, {"VLM_DRY_RUN=" + log});
+        HWND main = vlm.WaitForWindow("Velmora");
+        ASSERT_NE(main, nullptr) << vlm.Describe();
+        FILETIME idle0, kernel0, user0, idle1, kernel1, user1;
+        GetSystemTimes(&idle0, &kernel0, &user0);
+        const std::string content = test::WaitForFileText(log, "monitor-off", 10000);
+        GetSystemTimes(&idle1, &kernel1, &user1);
+        // The processor case needs an idle machine: on one kept busy by other work the
+        // monitor is right to fire.
+        auto ticks = [](const FILETIME& f) { return (ULONGLONG{f.dwHighDateTime} << 32) | f.dwLowDateTime; };
+        const double all = static_cast<double>(ticks(kernel1) - ticks(kernel0) + ticks(user1) - ticks(user0));
+        const double busy = all > 0 ? 100 * (1 - static_cast<double>(ticks(idle1) - ticks(idle0)) / all) : 0;
+        if (argument[3] == '6' && busy > 80) {
+            std::printf("not shown: the machine was %.0f %% busy meanwhile\n", busy);
+        } else {
+            EXPECT_EQ(content.find("monitor-off"), std::string::npos) << content << "busy " << busy << " %";
+        }
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        HWND ask = vlm.WaitForWindow("Velmora", 5000, "#32770");  // "The timer is running. ..."
+        if (ask) PostMessageA(ask, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(vlm.exited(10000)) << vlm.Describe();
+    }
 }
 
 }  // namespace

@@ -66,17 +66,43 @@ TEST(AutoLogonWin32, ThePasswordNeverLandsInTheRegistryWhateverTheSecretStoreSay
         EXPECT_EQ(readValue(names, names.forceAutoLogon), "1");
         EXPECT_EQ(readValue(names, names.defaultUserName), "anna");
         EXPECT_EQ(readValue(names, names.defaultPassword), std::nullopt);
+        EXPECT_TRUE(system.AutoLogonConfigured(names));
         EXPECT_EQ(system.ClearAutoLogon(names), "");
         EXPECT_EQ(readValue(names, names.autoAdminLogon), "0");
+        EXPECT_FALSE(system.AutoLogonConfigured(names)) << "cleared: nothing left to clear";
     } else {
         // Refused (Wine's secret store keeps nothing; a user without the right): reported, and
         // nothing turned on that would log on without the password or with it in the clear.
         EXPECT_EQ(readValue(names, names.autoAdminLogon), std::nullopt);
         EXPECT_EQ(readValue(names, names.defaultUserName), std::nullopt);
         EXPECT_EQ(readValue(names, names.defaultPassword), "old clear text");
+        EXPECT_TRUE(system.AutoLogonConfigured(names)) << "the clear password is still to be removed";
     }
-    EXPECT_TRUE(system.AutoLogonConfigured(names) == failure.empty());
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, names.key.c_str());
+}
+
+// Windows 10 and 11 are installed with AutoAdminLogon "0": that is off, and clearing it
+// again (which a standard user is refused) must not be tried at every start.
+TEST(AutoLogonWin32, OnlyAnAutomaticLogOnThatIsOnNeedsClearing) {
+    struct Case {
+        std::optional<std::string> autoAdminLogon, clearPassword;
+        bool configured;
+    } cases[] = {
+        {std::nullopt, std::nullopt, false}, {"0", std::nullopt, false}, {"1", std::nullopt, true},
+        {"0", "old clear text", true},
+    };
+    SystemClock clock;
+    Win32System system(clock);
+    for (const auto& c : cases) {
+        const AutoLogonNames names = testNames();
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, names.key.c_str());
+        writeValue(names, names.defaultUserName, "anna");
+        if (c.autoAdminLogon) writeValue(names, names.autoAdminLogon, *c.autoAdminLogon);
+        if (c.clearPassword) writeValue(names, names.defaultPassword, *c.clearPassword);
+        EXPECT_EQ(system.AutoLogonConfigured(names), c.configured)
+            << c.autoAdminLogon.value_or("(none)") << " " << c.clearPassword.value_or("(none)");
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, names.key.c_str());
+    }
 }
 
 TEST(AutoLogonWin32, TheDryRunLogsTheUserAndNeverThePassword) {

@@ -432,17 +432,19 @@ TEST(MainWindowDesktop, HotkeyTakenByAnotherProgramIsToldOnceByName) {
     WindowFixture f;
     f.settings.Hotkeys[7] = "110068";  // Ctrl+Alt+D: Disconnect
     f.settings.Hotkeys[4] = "101120";  // Ctrl+Shift+F9: Standby, free
+    ErrorRecorder errors;
     f.open();
-    ASSERT_EQ(f.prompter.asked.size(), 1u);
-    EXPECT_EQ(f.prompter.asked[0].text,
-              "These hotkeys do nothing in Velmora because another program already uses them: Ctrl+Alt+D");
-    EXPECT_EQ(f.prompter.asked[0].icon, PromptIcon::Information);
+    // Told with start-up's other errors, once start-up is over.
+    test::Pump();
+    EXPECT_EQ(errors.errors,
+              std::vector<std::string>{
+                  "These hotkeys do nothing in Velmora because another program already uses them: Ctrl+Alt+D"});
     EXPECT_FALSE(RegisterHotKey(other, 2, MOD_CONTROL | MOD_SHIFT, VK_F9));  // Velmora has this one
     f.window->ApplySettings();                                               // the settings applied again: told already
-    EXPECT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(errors.errors.size(), 1u);
     UnregisterHotKey(other, 1);
     f.window->ApplySettings();
-    EXPECT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(errors.errors.size(), 1u);
     EXPECT_FALSE(RegisterHotKey(other, 1, MOD_CONTROL | MOD_ALT, 'D'));  // now Velmora's
     DestroyWindow(other);
 }

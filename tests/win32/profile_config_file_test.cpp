@@ -100,6 +100,26 @@ TEST_F(ProfileConfigFileTest, WriteFailureIsReportedOnceAndTheProgramGoesOn) {
     EXPECT_EQ(readOnly.ReadConfigInt("Main", "Left", 5), 5);
 }
 
+// A save is one write of the whole file: until it ends the file on disk is as it was (a
+// kill meanwhile loses the save, never half of it), the values already read back, and the
+// lines of other programs stay where they were.
+TEST_F(ProfileConfigFileTest, ASaveWritesTheWholeFileOnceAndKeepsOtherLines) {
+    const std::string before = "; written by hand\r\n[Main]\r\nLeft=10\r\nTheirKey=kept\r\n[Other]\r\nX=1\r\n";
+    test::WriteWholeFile(path, before);
+    {
+        const ConfigFile::Save save(cfg);
+        cfg.WriteConfigValue("Main", "Left", "20");
+        cfg.WriteConfigValue("Main", "Top", "30");
+        cfg.DeleteConfigSection("Other");
+        EXPECT_EQ(test::ReadWholeFile(path), before);
+        EXPECT_EQ(cfg.ReadConfigInt("Main", "Left", 0), 20);
+        EXPECT_EQ(cfg.ReadConfigText("Other", "X", "gone"), "gone");
+    }
+    EXPECT_EQ(test::ReadWholeFile(path), "; written by hand\r\n[Main]\r\nLeft=20\r\nTheirKey=kept\r\nTop=30\r\n");
+    EXPECT_EQ(cfg.ReadConfigInt("Main", "Top", 0), 30);
+    EXPECT_EQ(cfg.ReadConfigText("Main", "TheirKey", ""), "kept");
+}
+
 TEST(WinDataProtection, RoundTripsAndRejectsOtherData) {
     WinDataProtection dp;
     auto blob = dp.Protect("pa$$word \xc3\xa9");

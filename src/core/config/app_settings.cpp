@@ -72,6 +72,7 @@ AppSettings LoadAppSettings(ConfigFile& cfg, DataProtection& protection) {
 }
 
 void SaveAppSettings(ConfigFile& cfg, DataProtection& protection, const AppSettings& s) {
+    const ConfigFile::Save save(cfg);  // one write of the file for the whole [Settings]
     using K = ConfigKey;
     WritePacked(cfg, K::SettingsCheckBox, {s.SettingsFlags.begin(), s.SettingsFlags.end()});
     const K sounds[] = {K::SettingsTextBox0, K::SettingsTextBox1, K::SettingsTextBox2};

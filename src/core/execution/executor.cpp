@@ -161,12 +161,21 @@ bool Executor::CheckSelection(const TaskSelection& selection) {
 void Executor::AtOnce(TaskKind kind) {
     // A hotkey or the tray reached through the messages pumped during a sequence is
     // refused: a nested sequence could close the window under the one that is running.
-    if (flags_.TaskSequenceRunning) return;
-    TaskSequenceScope sequence(flags_);
+    // Nor is a second request while the first one's check asks its question.
+    if (flags_.TaskSequenceRunning || atOnceChecking_) return;
     // The errors of the check and of the action are told together once it is over, and
     // nothing waits on a box before the action.
     ErrorCollector errors;
-    if (!CheckKind(kind)) return;
+    {
+        // The check's question may stay open for long: the schedule goes on meanwhile.
+        atOnceChecking_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{atOnceChecking_};
+        if (!CheckKind(kind)) return;
+    }
+    TaskSequenceScope sequence(flags_);
     if (settings_.Flag(SettingsFlag::RemindBeforeTask) && !settings_.Flag(SettingsFlag::NoWarningWhenImmediate)) {
         flags_.ReminderAnswer = 100 + static_cast<int>(kind);
         flags_.ModalDialogOpen = true;

@@ -96,6 +96,7 @@ private:
     Prompter& prompter_;
     ProgramFlags& flags_;
     const AppSettings& settings_;
+    bool atOnceChecking_ = false;
 };
 
 }  // namespace vlm

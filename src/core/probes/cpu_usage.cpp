@@ -12,7 +12,12 @@ int CpuPercent(double idleDelta, double systemDelta, int processors) {
 
 int CpuUsage::ReadCpuUsage() {
     const std::optional<CpuCounters> c = system_.ReadCpuCounters();
-    if (!c) return 0;
+    if (!c) {
+        covered_ = false;
+        return 0;
+    }
+    covered_ = held_ && c->system > previousSystem_;
+    held_ = true;
     const int usage = CpuPercent(c->idle - previousIdle_, c->system - previousSystem_, c->processors);
     previousIdle_ = c->idle;
     previousSystem_ = c->system;

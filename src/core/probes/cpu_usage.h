@@ -15,9 +15,14 @@ public:
     // Usage in percent since the previous call, normally 0-100. The first call compares
     // with zeros and means nothing. A failed reading gives 0 and keeps the held values.
     int ReadCpuUsage();
+    // Whether the last reading measured a real interval: it followed a successful one and
+    // system time passed in between.
+    bool Covered() const { return covered_; }
 
 private:
     System& system_;
+    bool held_ = false;
+    bool covered_ = false;
     double previousIdle_ = 0;
     double previousSystem_ = 0;
 };

@@ -10,6 +10,7 @@ std::uint64_t OctetStep(std::uint64_t count, std::uint64_t held) { return count 
 
 double ClassGetNet::GetDownload(double& upload) {
     const std::optional<InterfaceTable> rows = system_.ReadInterfaces();
+    covered_ = rows && primed_;
     if (!rows) return 0;
     std::uint64_t in = 0, out = 0;
     std::map<std::uint64_t, Held> now;

@@ -21,6 +21,8 @@ public:
     // disappears simply drops out. A failed reading gives 0 and leaves upload and the held
     // counts as they were.
     double GetDownload(double& upload);
+    // Whether the last reading measured an interval: it succeeded and followed another.
+    bool Covered() const { return covered_; }
 
 private:
     struct Held {
@@ -29,6 +31,7 @@ private:
     System& system_;
     std::map<std::uint64_t, Held> held_;  // by interface, every row of the last reading
     bool primed_ = false;
+    bool covered_ = false;
 };
 
 // Whether an interface's traffic is part of the figure: an adapter that is up, not the

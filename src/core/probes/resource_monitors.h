@@ -2,6 +2,10 @@
 // throughput, a program present or absent.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
+#include "platform/clock.h"
 #include "platform/system.h"
 #include "core/probes/cpu_usage.h"
 #include "core/probes/net_throughput.h"
@@ -16,6 +20,10 @@ struct MonitorReading {
     int cpu = 0;            // MonitorCpu: usage in percent
     double download = 0;    // MonitorNetwork: kilobytes this second
     double upload = 0;
+    // The processor and network figures measure the time since the probe's previous
+    // reading; one that measured no real interval (the first reading ever, a failed one,
+    // or one a moment after the previous) counts for nothing.
+    bool covered = true;
 };
 
 // Whether a reading breaks the condition: "More than" (comparison 0) needs the value
@@ -27,8 +35,15 @@ bool MonitorResets(int comparison, double value, long long threshold);
 // A failed reading counts as 0.
 class ResourceMonitor : public MonitorCondition {
 public:
-    ResourceMonitor(const Scheduler& scheduler, System& system, CpuUsage& cpu, ClassGetNet& net)
-        : scheduler_(scheduler), system_(system), cpu_(cpu), net_(net) {}
+    ResourceMonitor(const Scheduler& scheduler, System& system, CpuUsage& cpu, ClassGetNet& net, Clock& clock)
+        : scheduler_(scheduler), system_(system), cpu_(cpu), net_(net), clock_(clock) {}
+
+    // Readings shorter than this cover no real second.
+    static constexpr std::uint64_t kMinCoverMs = 500;
+
+    // Start, before the run begins: the probe of `kind` (processor or network) reads now,
+    // so that the first tick's reading covers about its second, whatever was read before.
+    void Prime(ScheduleKind kind);
 
     // Memory, CPU and network: the callback's reading, taken before the first status lines.
     // The network counts are spread over the seconds the reading covers, so that the
@@ -45,7 +60,9 @@ private:
     System& system_;
     CpuUsage& cpu_;
     ClassGetNet& net_;
+    Clock& clock_;
     MonitorReading reading_;
+    std::optional<std::uint64_t> lastReadMs_;  // the tick count of this monitor's last probe reading
 };
 
 }  // namespace vlm

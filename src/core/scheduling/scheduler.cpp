@@ -1,6 +1,7 @@
 #include "core/scheduling/scheduler.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/errors.h"
@@ -78,6 +79,7 @@ void Scheduler::BeginRun(const MonitorParams& params, const RunCounters& monitor
 
 void Scheduler::EndRun() {
     running_.reset();
+    missed_.reset();
     ++runId_;
     if (repeat.Phase == 1) repeat.Phase = 0;
     counters = RunCounters{};
@@ -89,9 +91,42 @@ void Scheduler::EndRun() {
 }
 
 void Scheduler::Suspend(bool suspended) {
-    // The seconds of the pause are not caught up: the run goes on from the current second.
-    if (suspended_ && !suspended) pacer_.Start(LinearMilliseconds(clock_.Local()), clock_.TickCount64());
+    if (suspended == suspended_) return;
     suspended_ = suspended;
+    const LocalTime now = clock_.Local();
+    if (suspended) {
+        heldAfter_ = pacer_.Last();
+        return;
+    }
+    // The seconds of the pause are not counted: the run goes on from the current second.
+    // A moment that came meanwhile is not lost, though: the next callback performs it.
+    pacer_.Start(LinearMilliseconds(now), clock_.TickCount64());
+    const std::int64_t to = LinearSeconds(now);
+    if (running_ && to > heldAfter_) missed_ = MissedSeconds{std::max(heldAfter_ + 1, to - kMaxHeldCatchUp + 1), to};
+}
+
+void Scheduler::catchUpHeld(const MissedSeconds& held) {
+    // Only the first moment that matches fires: a long pause performs its task once.
+    switch (*running_) {
+        case EvaluationTimer::TmrTask:
+            // The countdown, idle and monitor spans were held, and go on where they stood.
+            if (kind == ScheduleKind::RunningOnce && onceTarget_ >= held.from && onceTarget_ <= held.to &&
+                firedTarget_ != onceTarget_)
+                TickTaskTimer(FromLinearSeconds(onceTarget_));
+            return;
+        case EvaluationTimer::TmrTask2:
+            for (std::int64_t s = held.from; s <= held.to; ++s)
+                if (GridMatches(grid, FromLinearSeconds(s))) return tickGeneral(FromLinearSeconds(s), replayed(s));
+            return;
+        case EvaluationTimer::TmrTask3:
+            for (std::int64_t s = held.from; s <= held.to; ++s) {
+                const LocalTime t = FromLinearSeconds(s);
+                for (const DecodedCode& code : decoded_)
+                    if (code.task >= 0 && code.task < kTaskKindCount && CodeMatches(code, t))
+                        return tickAdvanced(t, replayed(s));
+            }
+            return;
+    }
 }
 
 int Scheduler::NextDelayMs() { return SecondPacer::NextDelayMs(LinearMilliseconds(clock_.Local())); }
@@ -101,8 +136,14 @@ void Scheduler::OnTimer() {
     // are not evaluated until it has ended. Nor are they while an "At once" is performed:
     // the seconds that came meanwhile are caught up afterwards.
     if (inTick_ || !running_ || suspended_ || flags_.TaskSequenceRunning) return;
-    const std::vector<std::int64_t> due = pacer_.Due(LinearMilliseconds(clock_.Local()), clock_.TickCount64());
     const unsigned run = runId_;
+    if (const std::optional<MissedSeconds> held = std::exchange(missed_, std::nullopt)) {
+        inTick_ = true;
+        RunStep([&] { catchUpHeld(*held); });
+        inTick_ = false;
+        if (!running_ || run != runId_) return;
+    }
+    const std::vector<std::int64_t> due = pacer_.Due(LinearMilliseconds(clock_.Local()), clock_.TickCount64());
     // The processor and network probes measure the time since their previous reading: a
     // second reading a moment after the first covers almost none, so every second of a
     // callback shares the first one's.
@@ -166,15 +207,16 @@ bool Scheduler::advancedPast(const LocalTime& now) const { return latest_ && *la
 void Scheduler::tickAdvanced(const LocalTime& now, bool replay) {
     RunStep([&] { host_.PerSecondTrayUpdate(); });
     const bool past = advancedPast(now);
-    std::vector<TaskKind> matched;  // each kind once, in the order first matched
-    std::vector<size_t> bearing;    // the settings-bearing entries, in list order
+    std::vector<TaskKind> matched;      // each kind once, in the order first matched
+    std::vector<BearingEntry> bearing;  // the settings-bearing entries, in list order
     for (size_t i = 0; !replay && i < decoded_.size(); ++i) {
         const DecodedCode& code = decoded_[i];
         // An entry whose task number names no kind has nothing to perform.
         if (code.task < 0 || code.task >= kTaskKindCount || !CodeMatches(code, now)) continue;
         counters.ResetElapsed();
-        if (IsSettingsBearing(code.task)) bearing.push_back(i);
         const auto k = static_cast<TaskKind>(code.task);
+        // Copied: Cancel during the firing discards the run's entries.
+        if (IsSettingsBearing(code.task)) bearing.push_back({k, advanced[i]});
         if (std::find(matched.begin(), matched.end(), k) == matched.end()) matched.push_back(k);
     }
     if (matched.empty()) {
@@ -189,7 +231,8 @@ void Scheduler::tickAdvanced(const LocalTime& now, bool replay) {
     fireAdvanced(matched, bearing, past);
 }
 
-void Scheduler::fireAdvanced(const std::vector<TaskKind>& matched, const std::vector<size_t>& bearing, bool past) {
+void Scheduler::fireAdvanced(const std::vector<TaskKind>& matched, const std::vector<BearingEntry>& bearing,
+                             bool past) {
     using T = TaskKind;
     ErrorCollector errors;
     TaskSequenceScope sequence(flags_);
@@ -207,33 +250,36 @@ void Scheduler::fireAdvanced(const std::vector<TaskKind>& matched, const std::ve
         }
     }
     flags_.ActionReturned = true;
+    // Closing programs and opening files let messages through, so Cancel may be pressed
+    // meanwhile: the run ends after the entry in progress.
+    const unsigned run = runId_;
+    auto goOn = [&] { return flags_.ActionReturned && running_ && run == runId_; };
     auto perform = [&](T k) { RunStep([&] { performer_.PerformTask(k); }); };
     // Each settings-bearing entry once, with its own settings.
-    for (size_t i : bearing) {
-        if (!flags_.ActionReturned) break;
-        performEntry(i);
+    for (const BearingEntry& e : bearing) {
+        if (!goOn()) break;
+        performEntry(e);
     }
     // The others once each, whatever number of entries named them.
     for (T k : {T::Disconnect, T::CloseMonitor, T::TimeSync})
-        if (flags_.ActionReturned && has(k)) perform(k);
+        if (goOn() && has(k)) perform(k);
     for (T k : {T::Shutdown, T::Restart, T::Logoff, T::Standby, T::Hibernate}) {
         if (!has(k)) continue;
         // A power kind may end the program, which saves the selection: the user's own.
         selection = saved;
-        if (flags_.ActionReturned) perform(k);
+        if (goOn()) perform(k);
         break;
     }
     selection = saved;
-    if (flags_.ActionReturned && past) {
+    if (goOn() && past) {
         host_.PressCancel();
         if (settings_.Flag(SettingsFlag::ExitAfterTask)) host_.CloseMainWindow();
     }
 }
 
-void Scheduler::performEntry(size_t entry) {
-    const auto task = static_cast<TaskKind>(decoded_[entry].task);
+void Scheduler::performEntry(const BearingEntry& entry) {
     if (!entrySettings_) {
-        RunStep([&] { performer_.PerformTask(task); });
+        RunStep([&] { performer_.PerformTask(entry.task); });
         return;
     }
     // Active exactly for the perform call, also when it fails.
@@ -243,8 +289,8 @@ void Scheduler::performEntry(size_t entry) {
             RunStep([&] { settings.End(); });
         }
     } active{*entrySettings_};
-    RunStep([&] { entrySettings_->Begin(EntrySettingsName(advanced[entry])); });
-    RunStep([&] { performer_.PerformTask(task); });
+    RunStep([&] { entrySettings_->Begin(EntrySettingsName(entry.entry)); });
+    RunStep([&] { performer_.PerformTask(entry.task); });
 }
 
 void Scheduler::TickTaskTimer(const LocalTime& now) {

@@ -115,7 +115,9 @@ public:
     std::optional<EvaluationTimer> RunningTimer() const { return running_; }
 
     // While an "At once" request's pre-task reminder is open the running schedule is held:
-    // its timer is off, it neither counts nor fires, and it goes on where it stood.
+    // its timer is off, it neither counts nor fires, and it goes on where it stood. A moment
+    // of a running-once, grid or advanced schedule that came meanwhile fires once, at the
+    // first callback after the hold.
     void Suspend(bool suspended);
     bool Suspended() const { return suspended_; }
 
@@ -130,11 +132,23 @@ public:
 private:
     void evaluateSecond(std::int64_t second);
     bool replayed(std::int64_t second);
+    // The seconds a hold covered, on the linear local scale.
+    struct MissedSeconds {
+        std::int64_t from, to;
+    };
+    // A hold longer than this looks back this far only.
+    static constexpr std::int64_t kMaxHeldCatchUp = 86400;
+    void catchUpHeld(const MissedSeconds& held);
     // TmrTask2 and TmrTask3: one second of the weekday grid and of the advanced list.
     void tickGeneral(const LocalTime& now, bool replay);
     void tickAdvanced(const LocalTime& now, bool replay);
-    void fireAdvanced(const std::vector<TaskKind>& matched, const std::vector<size_t>& bearing, bool past);
-    void performEntry(size_t entry);
+    // A settings-bearing entry of a firing, held by the firing itself.
+    struct BearingEntry {
+        TaskKind task;
+        AdvancedRunEntry entry;
+    };
+    void fireAdvanced(const std::vector<TaskKind>& matched, const std::vector<BearingEntry>& bearing, bool past);
+    void performEntry(const BearingEntry& entry);
     bool advancedPast(const LocalTime& now) const;
     // The pre-task reminder of a timed firing, with ModalDialogOpen set around it.
     int askPreTaskReminder();
@@ -165,6 +179,8 @@ private:
     unsigned runId_ = 0;
     bool inTick_ = false;
     bool suspended_ = false;
+    std::int64_t heldAfter_ = 0;            // the last second evaluated before the hold
+    std::optional<MissedSeconds> missed_;  // a hold's seconds, not yet looked at
     // Seconds the current callback evaluates, until the monitor's reading has been taken.
     int readingSeconds_ = 0;
 };

@@ -36,6 +36,8 @@ public:
     std::vector<std::int64_t> Due(std::int64_t wallMs, std::uint64_t tickMs);
     // Delay for the next timer callback: just after the next second boundary.
     static int NextDelayMs(std::int64_t nowMs);
+    // The latest second handed out (or counted as seen).
+    std::int64_t Last() const { return last_; }
 
 private:
     std::int64_t last_ = 0;

@@ -12,7 +12,7 @@ namespace vlm {
 AutoLogonNames WinlogonNames();
 
 // On: Windows logs AutoLogonUser on by itself, its password kept as the system's protected
-// secret. Off: turned off where it had been set (AutoAdminLogon present), the password
+// secret. Off: turned off where it had been set (AutoAdminLogon other than "0"), the password
 // removed. A refusal (no administrator rights) is reported. Only on the NT family.
 void ApplyAutoLogon(System& system, const AppSettings& settings);
 

@@ -68,7 +68,7 @@ MainModel::MainModel(Scheduler& scheduler, Executor& executor, MainView& view, P
       settings_(settings),
       cpu_(system),
       net_(system),
-      monitor_(scheduler, system, cpu_, net_) {
+      monitor_(scheduler, system, cpu_, net_, clock) {
     scheduler_.SetMonitorCondition(&monitor_);
 }
 
@@ -165,6 +165,7 @@ void MainModel::LoadMain() {
 }
 
 void MainModel::SaveMain() {
+    const ConfigFile::Save save(config_);
     RunStep([&] { SaveScheduleFields(config_, scheduler_.fields); });
     RunStep([&] {
         const auto& flags = scheduler_.selection.Flags();
@@ -288,6 +289,9 @@ bool MainModel::Start() {
     if (isMonitor(kind) && !startMonitor(params, span)) return false;
 
     view_.SetStatusTimer(false);
+    // A monitor started while the window was hidden would otherwise compare its first
+    // second with whatever the probe read last, or with nothing at all.
+    if (isMonitor(kind)) monitor_.Prime(kind);
     scheduler_.BeginRun(params, span);
     if (TimerFor(kind) != EvaluationTimer::TmrTask) showLines(MultiRunningStartLines());
     view_.ApplyControlStates(ControlStatesFor(true, kind));

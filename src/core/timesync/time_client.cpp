@@ -1,5 +1,6 @@
 #include "core/timesync/time_client.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "base/text_util.h"
@@ -24,6 +25,18 @@ int BuildYear() {
     // "Mmm dd yyyy"
     static constexpr char date[] = __DATE__;
     return (date[7] - '0') * 1000 + (date[8] - '0') * 100 + (date[9] - '0') * 10 + (date[10] - '0');
+}
+
+bool FarOffCorrection(const LocalTime& server, const LocalTime& local) {
+    const std::int64_t d = LinearSeconds(server) - LinearSeconds(local);
+    return d > kMaxCorrectionHours * 3600 || d < -kMaxCorrectionHours * 3600;
+}
+
+std::string DateTimeText(const LocalTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
 }
 
 ClassDuiShi::ClassDuiShi(TimeSocket& socket, TimeZone& zone, Clock& clock, System& system, int pivotYear)
@@ -127,6 +140,14 @@ void ClassDuiShi::finishReply() {
     const auto local = zone_.ToLocal(ServerSecondsToUtc(value, pivotYear_));
     if (!local) return fail(LoadText(Text::TimeServerNoTime));
     socket_.Close();
+    if (const LocalTime now = clock_.Local(); setClock_ && FarOffCorrection(*local, now)) {
+        if (!ConfirmFarOff) {
+            setClock_ = false;
+            return fail(FormatText(LoadText(Text::TimeServerFarOff),
+                                   {DateTimeText(*local), std::to_string(kMaxCorrectionHours), DateTimeText(now)}));
+        }
+        setClock_ = ConfirmFarOff(*local, now);
+    }
     if (setClock_ && !system_.SetLocalTime(*local)) {
         setClock_ = false;
         return fail(LoadText(Text::SetSystemTimeFailed));

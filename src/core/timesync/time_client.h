@@ -35,6 +35,14 @@ LocalTime ServerSecondsToUtc(std::uint32_t n, int pivotYear);
 // The year this program was built.
 int BuildYear();
 
+// A server's time further than this from the local clock is not set without asking: a
+// reply of the wrong era or a broken server would set the clock years off, and Windows' own
+// time service refuses such corrections too.
+inline constexpr int kMaxCorrectionHours = 15;
+bool FarOffCorrection(const LocalTime& server, const LocalTime& local);
+// "yyyy-mm-dd hh:mm:ss"
+std::string DateTimeText(const LocalTime& t);
+
 // What a socket notification reports.
 enum class SocketEvent { Connect, Read, Close, Other };
 
@@ -48,6 +56,10 @@ public:
     // Event SocketRead(DateTime, SetToLocalTime) and event SocketError (read Error()).
     std::function<void(const LocalTime& dateTime, bool setToLocalTime)> SocketRead;
     std::function<void()> SocketError;
+    // Asked before a time further than kMaxCorrectionHours from the local clock is set
+    // (the window's user may want it); without it such a time is refused with an error.
+    // No: the time is only shown, as if it had not been asked to be set.
+    std::function<bool(const LocalTime& server, const LocalTime& local)> ConfirmFarOff;
 
     void GetLocalDateTime(WindowHandle window, const std::string& server, bool setToLocalTime);
     // A notification of socket `socket` with the error code it carries (0: none).

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,11 @@ public:
     };
     std::vector<Question> asked;
     std::deque<PromptAnswer> answers;  // used in order; when empty: Ok, or No for Yes/No
+    std::function<void()> whileOpen;   // what happens while a box is open (timers, hotkeys)
 
     PromptAnswer Ask(const std::string& text, PromptIcon icon, PromptButtons buttons) override {
         asked.push_back({text, icon, buttons});
+        if (whileOpen) whileOpen();
         if (!answers.empty()) {
             PromptAnswer a = answers.front();
             answers.pop_front();

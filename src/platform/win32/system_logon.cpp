@@ -82,8 +82,18 @@ bool Win32System::AutoLogonConfigured(const AutoLogonNames& names) {
         key.release();
         return false;
     }
-    return RegQueryValueExA(key.get(), names.autoAdminLogon.c_str(), nullptr, nullptr, nullptr, nullptr) ==
-           ERROR_SUCCESS;
+    // Windows 10 and 11 ship with AutoAdminLogon "0": that is off already, and clearing it
+    // again would need administrator rights for nothing.
+    char value[16] = {};
+    DWORD size = sizeof value - 1;
+    DWORD type = 0;
+    const LONG result =
+        RegQueryValueExA(key.get(), names.autoAdminLogon.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    const bool on = result == ERROR_MORE_DATA ||
+                    (result == ERROR_SUCCESS && !(type == REG_SZ && std::string(value) == "0"));
+    const bool plainPassword = RegQueryValueExA(key.get(), names.defaultPassword.c_str(), nullptr, nullptr, nullptr,
+                                                nullptr) == ERROR_SUCCESS;
+    return on || plainPassword;
 }
 
 std::string Win32System::SetAutoLogon(const AutoLogonNames& names, const std::string& user,

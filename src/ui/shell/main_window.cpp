@@ -125,7 +125,10 @@ bool MainWindow::Create(const std::string& commandLine) {
     tray_.SetWindow(hwnd_);
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
 
-    // Start-up, in order.
+    // Start-up, in order. The program may have been started to do a task while nobody is
+    // there (a command line, the automatic start): what goes wrong on the way is told in
+    // one box once the task has begun, and that box holds nothing back.
+    ErrorCollector startupErrors;
     char separator[8] = ",";
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, sizeof separator);
     model_->SetThousandsSeparator(separator);
@@ -807,7 +810,7 @@ void MainWindow::registerHotkeys() {
         }
     }
     const std::string message = hotkeyRefusals_.Message(refused);
-    if (!message.empty()) deps_.prompter.Inform(message);
+    if (!message.empty()) ReportError(message);
 }
 
 void MainWindow::unregisterHotkeys() {

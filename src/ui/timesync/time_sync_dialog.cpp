@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "base/text_util.h"
 #include "core/config/text_table.h"
 #include "core/timesync/time_servers.h"
 #include "platform/win32/system_clock.h"
+#include "resources/resource_ids.h"
 #include "ui/desktop/tray_icon.h"
 
 namespace vlm {
@@ -49,6 +51,14 @@ TimeSyncDialog::TimeSyncDialog(ConfigFile& cfg, System& system, std::vector<std:
         SetWindowTextA(item(kTsServerTimeId), GeneralDateTimeText(dateTime).c_str());
     };
     host_.client().SocketError = [this] { SetWindowTextA(item(kTsServerTimeId), host_.client().Error().c_str()); };
+    // The window's user sees both times and may set a far-off one all the same.
+    host_.client().ConfirmFarOff = [this](const LocalTime& server, const LocalTime& local) {
+        SetWindowTextA(item(kTsServerTimeId), GeneralDateTimeText(server).c_str());
+        const std::string question = FormatText(
+            LoadText(Text::AskSetFarOffTime),
+            {GeneralDateTimeText(server), std::to_string(kMaxCorrectionHours), GeneralDateTimeText(local)});
+        return MessageBoxA(hwnd(), question.c_str(), VLM_PRODUCT_NAME, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    };
 }
 
 TimeSyncDialog::~TimeSyncDialog() {
