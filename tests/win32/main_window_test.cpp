@@ -676,11 +676,6 @@ TEST(MainWindow, TransparencyFollowsTheSettings) {
     f.window->ApplySettings();
     EXPECT_FALSE(GetWindowLongPtrA(f.hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED);
     EXPECT_EQ(f.companions.floating.opacity, 255);
-    // Outside the NT family nothing changes.
-    f.system.nt = false;
-    f.settings.Opacity = {100, 100};
-    f.window->ApplySettings();
-    EXPECT_FALSE(GetWindowLongPtrA(f.hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED);
 }
 
 TEST(MainWindow, ApplyingTheSettingsAppliesTheSoundsAndSetsStartAtLogOn) {

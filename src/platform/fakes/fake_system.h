@@ -13,7 +13,6 @@ namespace vlm {
 class FakeSystem : public System {
 public:
     std::vector<std::string> actions;
-    bool nt = true;
     bool privilegeEnabled = false;
     std::map<std::string, WindowHandle> windows;  // title -> handle
     std::vector<ProcessEntry> processes;
@@ -31,7 +30,6 @@ public:
     std::vector<std::uint64_t> blocksRequested;
     std::vector<std::string> cdDrives;
 
-    bool IsNT() override { return nt; }
     void EnableShutdownPrivilege() override {
         privilegeEnabled = true;
         actions.push_back("privilege SeShutdownPrivilege");

@@ -275,7 +275,7 @@ void SettingsDialog::showHotkey() {
 }
 
 void SettingsDialog::applyEnables() {
-    const SettingsEnables e = EnablesFor(form_, services_.system.IsNT(), partners_.sound.BackgroundMusicPlaying());
+    const SettingsEnables e = EnablesFor(form_, partners_.sound.BackgroundMusicPlaying());
     auto enable = [&](int id, bool on) { EnableWindow(ctl(id), on); };
     enable(SettingsChkId(1), e.playSound);
     enable(SettingsCboId(0), e.warningDuration);
@@ -289,9 +289,6 @@ void SettingsDialog::applyEnables() {
     enable(SettingsBtnId(10), e.musicAddPlay);
     enable(SettingsBtnId(11), e.musicStop);
     enable(SettingsCboId(1), e.autoHideEdge);
-    for (int id : {SettingsLabelId(kLabelMainOpacity), SettingsLabelId(kLabelFloatingOpacity), SettingsHsId(0),
-                   SettingsHsId(1), SettingsChkId(20), SettingsFrameId(kFrameAutoLogin)})
-        enable(id, e.nt);
     enable(SettingsBtnId(15), e.autoLogonSettings);
     enable(SettingsBtnId(17), e.passwordSettings);
     enable(SettingsTxtId(3), e.hotkeyKey);

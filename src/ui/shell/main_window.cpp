@@ -749,10 +749,8 @@ void MainWindow::ApplySettings() {
     RunStep(
         [&] { ApplyRunAtLogon(deps_.registry, s.Flag(SettingsFlag::RunAtLogon), deps_.lists.appDir, ExeBaseName()); });
     registerHotkeys();
-    if (deps_.system.IsNT()) {
-        SetWindowOpacity(hwnd_, s.Opacity[0]);
-        RunStep([&] { deps_.companions.floating.SetOpacity(s.Opacity[1]); });
-    }
+    SetWindowOpacity(hwnd_, s.Opacity[0]);
+    RunStep([&] { deps_.companions.floating.SetOpacity(s.Opacity[1]); });
     // Windows' automatic log-on and the start-up protection flag.
     RunStep([&] { ApplyAutoLogon(deps_.system, s); });
     RunStep([&] { deps_.companions.passwords.ApplyProtection(s); });
