@@ -14,7 +14,7 @@
 #include "platform/win32/scoped.h"
 #include "ui/common/window.h"
 #include "ui/floating/picture.h"
-#include "ui/shell/companions.h"
+#include "ui/common/companions.h"
 
 namespace vlm {
 

@@ -16,7 +16,7 @@
 #include "platform/registry.h"
 #include "platform/win32/scoped.h"
 #include "ui/common/window.h"
-#include "ui/shell/companions.h"
+#include "ui/common/companions.h"
 
 namespace vlm {
 

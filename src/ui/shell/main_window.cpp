@@ -14,6 +14,7 @@
 #include "ui/common/dpi.h"
 #include "ui/common/opacity.h"
 #include "ui/shell/about_dialog.h"
+#include "ui/timesync/time_client_host.h"
 
 namespace vlm {
 
@@ -189,7 +190,7 @@ void MainWindow::OnCreate() {
     makeControl(WC_BUTTONA, LoadText(Text::FrameTaskType), BS_GROUPBOX, kFrameTasks);
     for (int k = 0; k < kTaskKindCount; ++k) {
         HWND box = makeControl(WC_BUTTONA, taskCaption(k), BS_AUTOCHECKBOX | WS_TABSTOP, kChk + k);
-        SetWindowSubclass(box, &MainWindow::TaskBoxProc, static_cast<UINT_PTR>(k), reinterpret_cast<DWORD_PTR>(this));
+        subclass(box, static_cast<UINT_PTR>(k));
     }
     for (const auto& b : kButtons)
         makeControl(WC_BUTTONA, LoadText(b.caption),
@@ -475,13 +476,11 @@ void MainWindow::onTaskBoxRightClick(TaskKind kind) {
     }
 }
 
-LRESULT CALLBACK MainWindow::TaskBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data) {
-    if (msg == WM_RBUTTONUP) {
-        RunStep([&] { reinterpret_cast<MainWindow*>(data)->onTaskBoxRightClick(static_cast<TaskKind>(id)); });
-        return 0;
-    }
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &MainWindow::TaskBoxProc, id);
-    return DefSubclassProc(hwnd, msg, wp, lp);
+// The task boxes, subclassed with their task kind as id.
+std::optional<LRESULT> MainWindow::OnControlMessage(UINT_PTR id, HWND, UINT msg, WPARAM, LPARAM) {
+    if (msg != WM_RBUTTONUP) return std::nullopt;
+    onTaskBoxRightClick(static_cast<TaskKind>(id));
+    return 0;
 }
 
 void MainWindow::showAbout() {
