@@ -1,39 +1,11 @@
-// vlm.dll: opening files as the shell does, and the input hooks of the idle probe.
+// vlm.dll: opens files as the shell does, with the file's folder as the working folder.
 #include "hooklib/vlm_hook.h"
 
 #include <objbase.h>
 #include <shellapi.h>
 
-namespace {
-
-HINSTANCE g_instance = nullptr;
-HHOOK g_keyboard = nullptr;
-HHOOK g_mouse = nullptr;
-volatile LONG g_lastInput = 0;
-
-void noteInput() { InterlockedExchange(&g_lastInput, static_cast<LONG>(GetTickCount())); }
-
-LRESULT CALLBACK inputHook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION) noteInput();
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-void unhook(HHOOK& hook) {
-    if (hook) UnhookWindowsHookEx(hook);
-    hook = nullptr;
-}
-
-}  // namespace
-
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_instance = instance;
-        DisableThreadLibraryCalls(instance);
-    } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
-        // Unloaded while the process goes on: the hook procedures are about to vanish.
-        unhook(g_keyboard);
-        unhook(g_mouse);
-    }
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
     return TRUE;
 }
 
@@ -55,18 +27,3 @@ extern "C" BOOL WINAPI diyOpenFile(HWND owner, const char* path, const char* fol
     SetLastError(error);
     return ok;
 }
-
-extern "C" BOOL WINAPI StartHook(void) {
-    if (!g_keyboard && !g_mouse) noteInput();
-    if (!g_keyboard) g_keyboard = SetWindowsHookExA(WH_KEYBOARD_LL, inputHook, g_instance, 0);
-    if (!g_mouse) g_mouse = SetWindowsHookExA(WH_MOUSE_LL, inputHook, g_instance, 0);
-    return g_keyboard && g_mouse;
-}
-
-extern "C" BOOL WINAPI StopHook(void) {
-    unhook(g_keyboard);
-    unhook(g_mouse);
-    return TRUE;
-}
-
-extern "C" DWORD WINAPI GetLastInputTime(void) { return static_cast<DWORD>(g_lastInput); }

@@ -65,7 +65,6 @@ public:
     virtual ~System() = default;
 
     // --- Power ---------------------------------------------------------------------------
-    virtual bool IsNT() = 0;
     virtual void EnableShutdownPrivilege() = 0;
     virtual void ExitSession(unsigned flags) = 0;
     virtual void Standby() = 0;    // suspend, forced

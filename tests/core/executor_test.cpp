@@ -92,14 +92,11 @@ TEST(Executor, PerformsEachKindThroughTheSystem) {
     }
 }
 
-TEST(Executor, NoPrivilegeStepOutsideTheNtFamilyAndNoSecondLockScreen) {
+TEST(Executor, NoSecondLockScreen) {
     Fixture f;
-    f.system.nt = false;
     f.host.lockShown = true;
-    f.executor.PerformTask(T::Standby);
-    f.executor.PerformTask(T::Hibernate);
     f.executor.PerformTask(T::Lock);
-    EXPECT_EQ(f.system.actions, (std::vector<std::string>{"standby", "hibernate"}));
+    EXPECT_TRUE(f.system.actions.empty());
     EXPECT_TRUE(f.host.log.empty());
 }
 

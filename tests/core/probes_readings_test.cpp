@@ -48,32 +48,6 @@ TEST(IdleTime, AFailedReadingGivesNoValue) {
     EXPECT_EQ(probe.GetIdleTime(), 2);
 }
 
-class RecordingHook : public InputHook {
-public:
-    std::vector<std::string> calls;
-    std::uint32_t last = 0;
-    void StartHook() override { calls.push_back("start"); }
-    void StopHook() override { calls.push_back("stop"); }
-    std::uint32_t GetLastInputTime() override { return last; }
-};
-
-TEST(IdleTime, OlderPlatformsUseTheInputHookForTheProbesLifetime) {
-    FakeSystem system;
-    FakeClock clock;
-    system.nt = false;
-    RecordingHook hook;
-    {
-        ClassGetIdleTime probe(system, clock, &hook);
-        EXPECT_EQ(hook.calls, std::vector<std::string>{"start"});
-        hook.last = 1000;
-        clock.SetTick(4999);
-        EXPECT_EQ(probe.GetIdleTime(), 3);  // no creation offset on this path
-    }
-    EXPECT_EQ(hook.calls, (std::vector<std::string>{"start", "stop"}));
-    ClassGetIdleTime noHook(system, clock);
-    EXPECT_EQ(noHook.GetIdleTime(), std::nullopt);
-}
-
 TEST(CpuUsage, ArithmeticRoundsHalfToEven) {
     struct Case {
         const char* name;

@@ -296,21 +296,16 @@ TEST(AutoLogon, OnSetsTheUserWithThePasswordAsASecretOffClearsWhatWasSet) {
     EXPECT_EQ(errors.errors[0],
               "Automatic log-on was not set up: Access is denied. Windows keeps the log-on password "
               "only for administrators.");
-    system.nt = false;
-    system.actions.clear();
-    ApplyAutoLogon(system, s);
-    EXPECT_TRUE(system.actions.empty());
 }
 
 TEST(AutoLogon, TheStartUpFlagFollowsTheSetting) {
     StoreFixture f;
-    FakeSystem system;
     AppSettings s = AppSettings::Defaults();
     s.SetFlag(SettingsFlag::PasswordAtStartup, true);
-    ApplyStartupProtection(system, f.store, s);
+    ApplyStartupProtection(f.store, s);
     EXPECT_TRUE(f.store.ProtectionOn());
     s.SetFlag(SettingsFlag::PasswordAtStartup, false);
-    ApplyStartupProtection(system, f.store, s);
+    ApplyStartupProtection(f.store, s);
     EXPECT_FALSE(f.store.ProtectionOn());
 }
 

@@ -207,7 +207,7 @@ TEST(SettingsScroll, TheWheelMovesTwoStepsAndStopsAtBothEnds) {
 
 TEST(SettingsEnables, DependentControlsFollowTheirBoxes) {
     AppSettings form = with({F::RemindPlaySound, F::ChimeHalfHourly, F::BackgroundMusic, F::AutoLogon});
-    SettingsEnables e = EnablesFor(form, true, false);
+    SettingsEnables e = EnablesFor(form, false);
     EXPECT_FALSE(e.playSound);
     EXPECT_FALSE(e.soundRow[0]);  // "Play sound" is checked but disabled
     EXPECT_FALSE(e.soundRow[1]);
@@ -219,11 +219,12 @@ TEST(SettingsEnables, DependentControlsFollowTheirBoxes) {
     form.SetFlag(F::RemindBeforeTask, true);
     form.SettingsChoices[static_cast<int>(SettingsChoice::HotkeyShown)] = 4;
     form.Hotkeys[4] = "001083";
-    e = EnablesFor(form, false, true);  // music plays, not the NT family
+    form.SetFlag(F::AutoLogon, false);
+    e = EnablesFor(form, true);  // music plays
     EXPECT_TRUE(e.soundRow[0]);
     EXPECT_FALSE(e.music || e.musicLoop || e.musicAddPlay);
     EXPECT_TRUE(e.musicStop);
-    EXPECT_FALSE(e.nt || e.autoLogonSettings);
+    EXPECT_FALSE(e.autoLogonSettings);
     EXPECT_TRUE(e.hotkeyKey);
 }
 

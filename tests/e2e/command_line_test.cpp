@@ -46,13 +46,15 @@ TEST(CommandLine, AtOnceShutdownClosesTheProgramFirstAndKeepsTheSavedChoice) {
 }
 
 TEST(CommandLine, ShutdownCountdownEndsInTheShutdownLineAndSavesTheChoice) {
-    const DWORD start = GetTickCount();
     ProgramRun run("cli-sd3", "SD 0 0,0,3");
+    // Timed from the window's showing, which comes before the command line is handled:
+    // Wine's start-up, however slow, is not part of the countdown.
     ASSERT_NE(run.MainWindow(), nullptr);
+    const DWORD shown = GetTickCount();
     ASSERT_TRUE(run.process.exited(20000));  // the program closes itself before the shutdown
-    const DWORD elapsed = GetTickCount() - start;
-    EXPECT_GE(elapsed, 3000u);
-    EXPECT_LE(elapsed, 10000u);
+    const DWORD elapsed = GetTickCount() - shown;
+    EXPECT_GE(elapsed, 2000u);  // three seconds counted from a second boundary less than one second ago
+    EXPECT_LE(elapsed, 8000u);
     EXPECT_NE(test::ReadWholeFile(run.log).find(" shutdown flags=13\r\n"), std::string::npos);
     EXPECT_EQ(run.Ini("Main", "CheckBox"), "100000000000");
     EXPECT_EQ(run.Ini("Main", "ComboBox"), "0000000300005900000000");
@@ -81,14 +83,15 @@ TEST(CommandLine, CancellingTheExitQuestionKeepsTheCountdownRunning) {
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(test::MessageBoxText(question), "The timer is running. Do you want to exit?");
     ASSERT_TRUE(test::ClickButton(question, "Cancel"));
-    Sleep(1500);
+    ASSERT_TRUE(test::Poll([&] { return !IsWindow(question); }, 10000));
+    // Two more seconds of the program's own timers: an exit would have come by then.
+    EXPECT_TRUE(test::WaitForProgramSeconds(main, 2)) << run.process.Describe();
     EXPECT_FALSE(run.process.exited(0));
     // Still running: Cancel is enabled and Start is not.
     EXPECT_TRUE(IsWindowEnabled(test::ChildByText(main, "C&ancel")));
     EXPECT_FALSE(IsWindowEnabled(test::ChildByText(main, "St&art")));
     ASSERT_TRUE(test::ClickButton(main, "C&ancel"));
-    Sleep(500);
-    EXPECT_TRUE(IsWindowEnabled(test::ChildByText(main, "St&art")));
+    EXPECT_TRUE(test::Poll([&] { return IsWindowEnabled(test::ChildByText(main, "St&art")) != FALSE; }, 10000));
     PostMessageA(main, WM_CLOSE, 0, 0);  // nothing runs now: no question
     ASSERT_TRUE(run.process.exited(10000));
 }

@@ -15,7 +15,7 @@ HWND MainWindowPastBoxes(const test::Process& program, std::vector<std::string>&
         if (HWND box = program.FindWindowOf("Velmora", "#32770")) {
             boxes.push_back(test::MessageBoxText(box));
             PostMessageA(box, WM_COMMAND, IDOK, 0);
-            Sleep(300);
+            test::Poll([&] { return !IsWindow(box); }, 5000);
             continue;
         }
         if (HWND main = program.FindWindowOf("Velmora")) return main;
@@ -33,7 +33,7 @@ bool CloseAndWait(const test::Process& program, HWND main, std::vector<std::stri
         if (HWND box = program.FindWindowOf("Velmora", "#32770")) {
             boxes.push_back(test::MessageBoxText(box));
             PostMessageA(box, WM_COMMAND, IDOK, 0);
-            Sleep(300);
+            test::Poll([&] { return !IsWindow(box); }, 5000);
         }
     }
     return false;

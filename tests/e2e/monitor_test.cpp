@@ -6,6 +6,7 @@
 #include "support/process.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
+#include "support/wait.h"
 #include "ui/editors/editor_ids.h"
 
 namespace vlm {
@@ -67,7 +68,9 @@ TEST(MonitorEndToEnd, ProgramMonitorFiresWhileTheProgramRunsAndNotAfterItEnded) 
     test::Process vlm(test::InstallProgram(folder), "CM 8 0,0,0,1," + name, {"VLM_DRY_RUN=" + log});
     HWND main = vlm.WaitForWindow("Velmora");
     ASSERT_NE(main, nullptr);
-    Sleep(3000);
+    // Three of the program's seconds, more than the monitor's one-second span: it would have
+    // fired by then.
+    EXPECT_TRUE(test::WaitForProgramSeconds(main, 3)) << vlm.Describe();
     EXPECT_FALSE(test::FileExists(log)) << test::ReadWholeFile(log);
 
     test::Process watched(folder + name, "Watched now");
@@ -100,11 +103,9 @@ TEST(MonitorEndToEnd, SettingsOpensTheChosenMonitorDialogAndOkStoresIntoTheIni) 
     SendMessageA(percent, CB_SETCURSEL, 42, 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kMonitorCoId + 4, CBN_SELCHANGE), reinterpret_cast<LPARAM>(percent));
     ASSERT_TRUE(test::ClickButton(dialog, "&Ok"));
-    for (int waited = 0; waited < 10000 && IsWindow(dialog); waited += 50) Sleep(50);
-    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(test::Poll([&] { return !IsWindow(dialog); }, 10000));
     EXPECT_EQ(test::ReadIni(ini, "Monitor CPU", "ComboBox"), "000000059000042");
-    for (int waited = 0; waited < 5000 && !IsWindowEnabled(main); waited += 50) Sleep(50);
-    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_TRUE(test::Poll([&] { return IsWindowEnabled(main) != FALSE; }, 5000));
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(vlm.exited(10000));
 }

@@ -28,13 +28,14 @@ TEST(PreTaskReminderRun, TheShutdownComesOnlyAfterTheReminderAnsweredOkByItself)
     EXPECT_NE(childText(reminder, TxLabelId(2)).find("Shutdown"), std::string::npos)
         << childText(reminder, TxLabelId(2));
     EXPECT_EQ(test::ReadWholeFile(run.log).find("shutdown"), std::string::npos);
-    for (int waited = 0; waited < 10000 && IsWindow(reminder); waited += 50) {
-        const bool shutdownLogged = test::ReadWholeFile(run.log).find("shutdown") != std::string::npos;
-        // The log is read first: a shutdown logged while the window is still there came too early.
-        EXPECT_FALSE(shutdownLogged && IsWindow(reminder)) << "performed while the reminder was open";
-        Sleep(50);
-    }
-    EXPECT_FALSE(IsWindow(reminder));
+    EXPECT_TRUE(test::Poll(
+        [&] {
+            const bool shutdownLogged = test::ReadWholeFile(run.log).find("shutdown") != std::string::npos;
+            // The log is read first: a shutdown logged while the window is still there came too early.
+            EXPECT_FALSE(shutdownLogged && IsWindow(reminder)) << "performed while the reminder was open";
+            return !IsWindow(reminder);
+        },
+        10000));
     const std::string log = run.WaitForLog(" shutdown flags=13\r\n");
     EXPECT_NE(log.find(" shutdown flags=13\r\n"), std::string::npos) << log;
     EXPECT_TRUE(run.process.exited(10000));
@@ -46,13 +47,14 @@ TEST(PreTaskReminderRun, EscOnTheReminderPerformsNothingAndTheProgramGoesOn) {
     ASSERT_NE(reminder, nullptr);
     // The key as the dialog's focused button gets it.
     PostMessageA(GetDlgItem(reminder, IDOK), WM_KEYDOWN, VK_ESCAPE, 0);
-    for (int waited = 0; waited < 5000 && IsWindow(reminder); waited += 50) Sleep(50);
-    EXPECT_FALSE(IsWindow(reminder));
-    Sleep(3000);
-    EXPECT_EQ(test::ReadWholeFile(run.log), "");
-    EXPECT_FALSE(run.process.exited(0));
+    EXPECT_TRUE(test::Poll([&] { return !IsWindow(reminder); }, 5000));
     HWND main = run.MainWindow();
     ASSERT_NE(main, nullptr);
+    // Longer than the two-second countdown, in the program's own seconds: a task performed
+    // after all, or a countdown started again, would be in the log by then.
+    EXPECT_TRUE(test::WaitForProgramSeconds(main, 3)) << run.process.Describe();
+    EXPECT_EQ(test::ReadWholeFile(run.log), "");
+    EXPECT_FALSE(run.process.exited(0));
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(run.process.exited(10000));
 }

@@ -22,14 +22,6 @@ std::string runValue() {
     return value.substr(0, value.find_first_of("\r\n"));
 }
 
-bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000) {
-    for (DWORD waited = 0; waited < timeoutMs; waited += 50) {
-        if (condition()) return true;
-        Sleep(50);
-    }
-    return condition();
-}
-
 void click(HWND dialog, int id) {
     HWND control = SettingsControl(dialog, id);
     ASSERT_NE(control, nullptr) << id;
@@ -56,7 +48,7 @@ TEST(SettingsEndToEnd, OkWritesTheSettingsAndTheUsersRunValue) {
     click(dialog, SettingsChkId(11));  // Run Velmora on system startup
     click(dialog, SettingsChkId(19));  // Hide main window when minimizing
     click(dialog, SettingsBtnId(12));  // Ok
-    EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }));
+    EXPECT_TRUE(test::Poll([&] { return !IsWindow(dialog); }));
     EXPECT_EQ(run.Ini("Settings", "CheckBox"), "00000000011100000001000");
     EXPECT_EQ(run.Ini("Settings", "Hotkey"),
               "000065000066000067000068000069000070000071000072000073000074000075000076000077");
@@ -86,7 +78,7 @@ TEST(SettingsEndToEnd, RestoreDeletesTheListsAndSectionsAndTheNextStartShowsTheD
     HWND main = run.MainWindow();
     ASSERT_NE(main, nullptr);
     // The start applies flag 11 just after the window shows.
-    EXPECT_TRUE(waitUntil([&] { return runValue() == "\"" + run.folder + "vlm.exe\""; }));
+    EXPECT_TRUE(test::Poll([&] { return runValue() == "\"" + run.folder + "vlm.exe\""; }));
     HWND dialog = openSettings(run, main);
     ASSERT_NE(dialog, nullptr);
     click(dialog, SettingsBtnId(16));  // Restore
@@ -95,7 +87,7 @@ TEST(SettingsEndToEnd, RestoreDeletesTheListsAndSectionsAndTheNextStartShowsTheD
     EXPECT_EQ(test::MessageBoxText(question), "Do you want to restore all settings?");
     PostMessageA(question, WM_COMMAND, IDYES, 0);
 
-    EXPECT_TRUE(waitUntil([&] { return !test::FileExists(entries); }));
+    EXPECT_TRUE(test::Poll([&] { return !test::FileExists(entries); }));
     for (const auto& name : lists) EXPECT_FALSE(test::FileExists(run.folder + name)) << name;
     for (const char* section : {"Monitor CPU", "Reminder", "Time synchronization", "Lock picture"})
         EXPECT_EQ(run.Ini(section, "ComboBox") + run.Ini(section, "CheckBox") + run.Ini(section, "Server address"),
@@ -108,7 +100,7 @@ TEST(SettingsEndToEnd, RestoreDeletesTheListsAndSectionsAndTheNextStartShowsTheD
     EXPECT_FALSE(checked(dialog, 11));
     EXPECT_EQ(run.process.FindWindowOf("Velmora", "#32770"), nullptr);  // nothing else was asked
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }));
+    EXPECT_TRUE(test::Poll([&] { return !IsWindow(dialog); }));
     PostMessageA(main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(run.process.exited(10000));
     EXPECT_EQ(run.Ini("Main", "ComboBox"), "0000005900005900000000");
@@ -128,7 +120,7 @@ TEST(SettingsEndToEnd, RestoreDeletesTheListsAndSectionsAndTheNextStartShowsTheD
     EXPECT_FALSE(checked(dialog2, 11));
     EXPECT_FALSE(checked(dialog2, 19));
     PostMessageA(dialog2, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog2); }));
+    EXPECT_TRUE(test::Poll([&] { return !IsWindow(dialog2); }));
     PostMessageA(main2, WM_CLOSE, 0, 0);
     EXPECT_TRUE(again.exited(10000));
     EXPECT_FALSE(test::FileExists(run.log));  // nothing was performed
@@ -148,9 +140,9 @@ TEST(SettingsEndToEnd, ARightClickOnOpenFileOpensItsListEditorWhichSavesTheList)
     HWND list = GetDlgItem(editor, kListBoxId);
     EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
     PostMessageA(GetDlgItem(editor, ListButtonId(6)), BM_CLICK, 0, 0);  // Delete checked
-    EXPECT_TRUE(waitUntil([&] { return SendMessageA(list, LB_GETCOUNT, 0, 0) == 1; }));
+    EXPECT_TRUE(test::Poll([&] { return SendMessageA(list, LB_GETCOUNT, 0, 0) == 1; }));
     PostMessageA(GetDlgItem(editor, ListButtonId(0)), BM_CLICK, 0, 0);  // Ok
-    EXPECT_TRUE(waitUntil([&] { return !IsWindow(editor); }));
+    EXPECT_TRUE(test::Poll([&] { return !IsWindow(editor); }));
     EXPECT_EQ(test::ReadWholeFile(run.folder + "of.txt"), "0C:\\b.txt\r\n");
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(run.process.exited(10000));

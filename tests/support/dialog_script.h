@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/wait.h"
+
 namespace vlm::test {
 
 // The visible dialog of the calling thread with that caption (any caption when empty).
@@ -35,20 +37,8 @@ inline HWND FindThreadDialog(const std::string& caption = "") {
 }
 
 // Lets pending messages be handled, with the dialog manager's keys for a dialog that is not
-// modal; for forMs milliseconds at least.
-inline void PumpDialog(HWND dialog, DWORD forMs = 0) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
-            if (dialog && IsWindow(dialog) && IsDialogMessageA(dialog, &msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (forMs) Sleep(10);
-    } while (GetTickCount() - start < forMs);
-}
+// modal. A test that waits for something uses WaitFor (support/wait.h).
+inline void PumpDialog(HWND dialog) { HandlePending(dialog); }
 
 class DialogScript {
 public:

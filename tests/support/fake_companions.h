@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/shell/companions.h"
+#include "ui/common/companions.h"
 
 namespace vlm::test {
 

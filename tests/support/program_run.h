@@ -8,6 +8,7 @@
 
 #include "support/process.h"
 #include "support/scratch.h"
+#include "support/wait.h"
 
 namespace vlm::test {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/wait.h"
+
 namespace vlm::test {
 
 // Writes a bitmap as a 24-bit BMP file.
@@ -63,30 +65,44 @@ inline bool SaveScreenUnder(HWND hwnd, const std::string& path) {
     return ok;
 }
 
-// Lets pending messages be handled (a test's stand-in for the message loop).
-inline void Pump(DWORD forMs = 0) {
-    DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;  // a closed main window asks to quit
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+// A 24-bit BMP file as WriteBitmapFile writes it: its size and its pixels, rows from the top.
+struct BitmapFile {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+inline BitmapFile ReadBitmapFile(const std::string& path) {
+    BitmapFile picture;
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return picture;
+    BITMAPFILEHEADER bf{};
+    BITMAPINFOHEADER bi{};
+    DWORD n = 0;
+    ReadFile(f, &bf, sizeof bf, &n, nullptr);
+    ReadFile(f, &bi, sizeof bi, &n, nullptr);
+    const int stride = (bi.biWidth * 3 + 3) & ~3;
+    std::vector<unsigned char> data(static_cast<size_t>(stride) * (bi.biHeight > 0 ? bi.biHeight : 0));
+    ReadFile(f, data.data(), static_cast<DWORD>(data.size()), &n, nullptr);
+    CloseHandle(f);
+    if (bf.bfType != 0x4D42 || bi.biBitCount != 24 || n != data.size()) return picture;
+    picture.width = bi.biWidth;
+    picture.height = bi.biHeight;
+    for (int y = picture.height - 1; y >= 0; --y)  // stored bottom-up
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* p = &data[static_cast<size_t>(y) * stride + x * 3];
+            picture.pixels.push_back(RGB(p[2], p[1], p[0]));
         }
-        if (forMs) Sleep(10);
-    } while (GetTickCount() - start < forMs);
+    return picture;
 }
 
-// Pumps until done() holds or timeoutMs passed; whether it held.
-template <class Done>
-bool PumpUntil(Done done, DWORD timeoutMs) {
+// Lets pending messages be handled (a test's stand-in for the message loop). A test that
+// waits for something uses WaitFor (support/wait.h); the time given here is only a floor.
+inline void Pump(DWORD forMs = 0) {
     const DWORD start = GetTickCount();
-    for (;;) {
-        Pump();
-        if (done()) return true;
-        if (GetTickCount() - start >= timeoutMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
+    do {
+        HandlePending();
+        if (forMs) Sleep(10);
+    } while (GetTickCount() - start < forMs);
 }
 
 // The text of a window or control.

@@ -9,6 +9,7 @@
 #include "platform/win32/win32_system.h"
 #include "support/process.h"
 #include "support/scratch.h"
+#include "support/wait.h"
 #include "platform/fakes/scripted_prompter.h"
 
 namespace vlm {
@@ -76,13 +77,18 @@ TEST(ExecutorWin32, OnlyOneOfTwoWindowsWithTheTitleGetsTheMessage) {
     ASSERT_NE(first.WaitForWindow("Velmora twin"), nullptr);
     ASSERT_NE(second.WaitForWindow("Velmora twin"), nullptr);
     Rig rig;
+    rig.settings.SetFlag(SettingsFlag::ForceCloseProgram, false);  // WM_CLOSE: exit code 10
     rig.host.closeItems = {"Velmora twin"};
     rig.executor.PerformTask(TaskKind::CloseProgram);
-    bool oneEnded = false;
-    for (int i = 0; i < 100 && !oneEnded; ++i) oneEnded = first.exited(50) || second.exited(0);
-    EXPECT_TRUE(oneEnded);
-    Sleep(500);
-    EXPECT_NE(first.exited(0), second.exited(0));  // exactly one has ended
+    ASSERT_TRUE(test::Poll([&] { return first.exited(0) || second.exited(0); }, 5000));
+    // The other one is told to quit (exit code 20) by a message posted after the executor's:
+    // had the executor posted it a WM_CLOSE as well, it would have ended by that first.
+    const test::Process& closed = first.exited(0) ? first : second;
+    const test::Process& other = first.exited(0) ? second : first;
+    EXPECT_EQ(closed.exitCode(), 10u);
+    PostMessageA(other.FindWindowOf("Velmora twin"), WM_QUIT, 0, 0);
+    ASSERT_TRUE(other.exited(10000));
+    EXPECT_EQ(other.exitCode(), 20u);  // exactly one got the close message
 }
 
 TEST(ExecutorWin32, EndsEveryProcessOfTheExecutableName) {
@@ -110,7 +116,7 @@ TEST(ExecutorWin32, OpensADocumentInItsFolderThroughTheHelperLibrary) {
     rig.host.openItems = {program};
     rig.executor.PerformTask(TaskKind::OpenFile);
     std::string started;
-    for (int i = 0; i < 100 && started.empty(); ++i, Sleep(100)) started = test::ReadWholeFile(folder + "started.txt");
+    test::Poll([&] { return !(started = test::ReadWholeFile(folder + "started.txt")).empty(); }, 10000);
     // The working folder is the file's folder, written without its trailing backslash.
     EXPECT_EQ(started + "\\", folder);
 }

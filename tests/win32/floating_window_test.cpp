@@ -1,6 +1,8 @@
 #include "ui/floating/floating_window.h"
 
 #include <commctrl.h>
+#include <algorithm>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "core/config/config_store.h"
@@ -11,6 +13,7 @@
 #include "support/dialog_script.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
+#include "support/wait.h"
 #include "ui/common/dpi.h"
 
 namespace vlm {
@@ -191,8 +194,7 @@ TEST(FloatingWindow, ThePointerRestingOnAPartShowsItsTip) {
             return IsWindowVisible(tip) && SendMessageA(tip, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&current)) &&
                    current.uId == c.tool;
         };
-        for (int waited = 0; waited < 3000 && !shown(); waited += 50) test::Pump(50);
-        EXPECT_TRUE(shown()) << "visible " << IsWindowVisible(tip) << ", tool " << current.uId;
+        EXPECT_TRUE(test::WaitFor(shown, 5000)) << "visible " << IsWindowVisible(tip) << ", tool " << current.uId;
     }
     SendMessageA(tip, TTM_POP, 0, 0);
     SetCursorPos(r.right + 50, r.bottom + 50);
@@ -208,11 +210,11 @@ TEST(FloatingWindow, HideWhenPointedHidesUnlessAButtonIsHeld) {
     SetCursorPos(r.left + 5, r.top + 5);
     f.mouse(WM_MOUSEMOVE, 0, 5, 5);
     EXPECT_FALSE(IsWindowVisible(f.hwnd()));
-    test::Pump(300);  // the pointer is still over its place
+    // The watch's moment while the pointer is still over its place.
+    SendMessageA(f.hwnd(), WM_TIMER, FrmSx::kTm4, 0);
     EXPECT_FALSE(IsWindowVisible(f.hwnd()));
     SetCursorPos(r.right + 50, r.bottom + 50);
-    test::Pump(300);
-    EXPECT_TRUE(IsWindowVisible(f.hwnd()));
+    EXPECT_TRUE(test::WaitFor([&] { return IsWindowVisible(f.hwnd()) != FALSE; }));
 }
 
 // The window's shape in mode 2, against the same text drawn in the same font: the glyphs'
@@ -308,13 +310,11 @@ TEST(FloatingWindow, AutoHideTucksItAtTheTopAndBringsItBack) {
     f.set({{"Auto-Hide", "1"}, {"Position of Auto-Hide", "0"}, {"Left", "3000"}, {"Top", "3000"}});
     f.open();
     SetCursorPos(600, 600);
-    test::Pump(400);
+    EXPECT_TRUE(test::WaitFor([&] { return f.rect().top == TwipsToPixels(-550, 96); })) << f.rect().top;
     RECT r = f.rect();
-    EXPECT_EQ(r.top, TwipsToPixels(-550, 96));
     EXPECT_EQ(r.left, 200);
     SetCursorPos(r.left + 5, r.bottom - 1);  // on the strip left on the screen
-    test::Pump(400);
-    EXPECT_EQ(f.rect().top, 0);
+    EXPECT_TRUE(test::WaitFor([&] { return f.rect().top == 0; })) << f.rect().top;
 }
 
 TEST(FloatingWindow, WithoutAnEdgeAutoHideOnlyFlashesOnOddSeconds) {
@@ -334,11 +334,11 @@ TEST(FloatingWindow, WithoutAnEdgeAutoHideOnlyFlashesOnOddSeconds) {
         ReleaseDC(f.hwnd(), dc);
         return c;
     };
-    test::Pump(300);  // second 9
+    SendMessageA(f.hwnd(), WM_TIMER, FrmSx::kTm2, 0);  // second 9
     EXPECT_EQ(f.rect().left, 200);
     EXPECT_EQ(corner(), RGB(0, 0, 0));
     f.clock.Advance(1000);
-    test::Pump(300);
+    SendMessageA(f.hwnd(), WM_TIMER, FrmSx::kTm2, 0);
     EXPECT_EQ(corner(), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(f.rect().left, 200);
 }
@@ -365,7 +365,8 @@ TEST(FloatingWindow, TheColourDialogSetsTheColourAndCancelKeepsIt) {
 }
 
 // The five modes at 100 %, 150 % and 200 %; mode 2 over a coloured backdrop, read from the screen
-// so that the cut-out shows.
+// so that the cut-out shows. Each picture has the window's size at its DPI, and the five modes
+// differ from each other.
 TEST(FloatingWindow, ScreenshotsOfTheFiveModes) {
     const std::string folder = test::NewScratchFolder("screens");
     // A picture for modes 3 and 4: a small gradient bitmap.
@@ -385,7 +386,9 @@ TEST(FloatingWindow, ScreenshotsOfTheFiveModes) {
     // A coloured desktop behind the window.
     HWND backdrop = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE | SS_BLACKRECT, 0, 0, 400, 300, nullptr,
                                     nullptr, GetModuleHandleA(nullptr), nullptr);
-    ScopedBrush teal(CreateSolidBrush(RGB(0, 128, 128)));
+    const COLORREF tealColour = RGB(0, 128, 128);
+    ScopedBrush teal(CreateSolidBrush(tealColour));
+    std::map<UINT, std::vector<test::BitmapFile>> shots;  // per DPI, the modes in order
     for (int mode = 0; mode < kFloatingModeCount; ++mode) {
         for (UINT dpi : {96u, 144u, 192u}) {
             FloatingFixture f;
@@ -398,11 +401,19 @@ TEST(FloatingWindow, ScreenshotsOfTheFiveModes) {
             if (mode == 2) f.set("Font color", std::to_string(RGB(255, 255, 255)));
             f.open();
             if (dpi != 96) test::ChangeDpi(f.hwnd(), dpi);
-            test::Pump(100);
+            test::Pump();
             const std::string name =
                 folder + "floating-mode" + std::to_string(mode) + "-" + std::to_string(dpi * 100 / 96) + ".bmp";
+            SCOPED_TRACE(name);
+            auto check = [&] {
+                const test::BitmapFile shot = test::ReadBitmapFile(name);
+                EXPECT_EQ(shot.width, MulDiv(TwipsToPixels(2400, 96), static_cast<int>(dpi), 96));
+                EXPECT_EQ(shot.height, MulDiv(TwipsToPixels(1500, 96), static_cast<int>(dpi), 96));
+                shots[dpi].push_back(shot);
+            };
             if (mode != 2) {
                 EXPECT_TRUE(test::SaveWindowBitmap(f.hwnd(), name));
+                check();
                 continue;
             }
             // From the screen: the backdrop painted teal, the window over it.
@@ -411,11 +422,22 @@ TEST(FloatingWindow, ScreenshotsOfTheFiveModes) {
             FillRect(bd, &back, teal.get());
             ReleaseDC(backdrop, bd);
             RedrawWindow(f.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            test::Pump(100);
+            test::Pump();
             EXPECT_TRUE(test::SaveScreenUnder(f.hwnd(), name));
+            check();
+            // The backdrop shows through the cut-out, and the white digits stand on it.
+            const auto& pixels = shots[dpi].back().pixels;
+            EXPECT_NE(std::count(pixels.begin(), pixels.end(), tealColour), 0);
+            EXPECT_NE(std::count(pixels.begin(), pixels.end(), RGB(255, 255, 255)), 0);
         }
     }
     DestroyWindow(backdrop);
+    for (const auto& [dpi, modes] : shots) {
+        ASSERT_EQ(modes.size(), static_cast<size_t>(kFloatingModeCount));
+        for (int a = 0; a < kFloatingModeCount; ++a)
+            for (int b = a + 1; b < kFloatingModeCount; ++b)
+                EXPECT_NE(modes[a].pixels, modes[b].pixels) << "modes " << a << " and " << b << " at " << dpi;
+    }
 }
 
 }  // namespace

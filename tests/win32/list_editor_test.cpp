@@ -160,8 +160,8 @@ TEST(ListEditors, TheCaptureButtonTogglesAndShowsTheFocusWindowsTitle) {
     EXPECT_EQ(test::TextOf(capture), "S&tart capture the program name automatically");
     f.click(12);
     EXPECT_EQ(test::TextOf(capture), "S&top auto capture program name");
-    test::PumpDialog(f.hwnd, 300);
-    EXPECT_EQ(test::TextOf(GetDlgItem(f.hwnd, kListNameBoxId)), "Calculator");
+    HWND name = GetDlgItem(f.hwnd, kListNameBoxId);
+    EXPECT_TRUE(test::WaitFor([&] { return test::TextOf(name) == "Calculator"; }, 5000, f.hwnd)) << test::TextOf(name);
     f.click(12);
     EXPECT_EQ(test::TextOf(capture), "S&tart capture the program name automatically");
     f.click(13);  // Help

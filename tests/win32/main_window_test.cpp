@@ -264,14 +264,10 @@ void expectUptimeLineFollows(HWND main, const char* state) {
     const DWORD second = GetTickCount() / 1000;
     for (DWORD next : {second + 1, second + 2}) {
         const std::string due = UptimeLine(next * 1000);
-        std::string shown;
-        while (GetTickCount() < next * 1000 + 1100 && shown != due) {
-            test::Pump(20);
-            char text[128];
-            GetWindowTextA(line, text, sizeof text);
-            shown = text;
-        }
-        EXPECT_EQ(shown, due);
+        const DWORD deadline = next * 1000 + 1100;
+        const DWORD now = GetTickCount();
+        test::WaitFor([&] { return test::TextOf(line) == due; }, deadline > now ? deadline - now : 0);
+        EXPECT_EQ(test::TextOf(line), due);
     }
 }
 
@@ -395,10 +391,12 @@ TEST(MainWindow, HelpOpensTheHelpFileThroughTheSystemAndIgnoresAMissingOne) {
 namespace vlm {
 namespace {
 
-// A hotkey pressed and released, as the system reports it to the main window.
-void pressHotkey(HWND main, int id, int virtualKey) {
-    SendMessageA(main, WM_HOTKEY, static_cast<WPARAM>(id), MAKELPARAM(0, virtualKey));
-    test::Pump(150);  // the keys are seen up again
+// A hotkey pressed and released, as the system reports it to the main window: done once the
+// key watch has looked at the keys again and seen them up.
+void pressHotkey(WindowFixture& f, int id, int virtualKey) {
+    SendMessageA(f.hwnd(), WM_HOTKEY, static_cast<WPARAM>(id), MAKELPARAM(0, virtualKey));
+    const int reads = f.system.keyReads;
+    EXPECT_TRUE(test::WaitFor([&] { return f.system.keyReads > reads; }, 5000));
 }
 
 TEST(MainWindowDesktop, HotkeysPerformAtOnceOrAskToCloseTheDialogFirst) {
@@ -406,20 +404,20 @@ TEST(MainWindowDesktop, HotkeysPerformAtOnceOrAskToCloseTheDialogFirst) {
     f.system.connections = {5};
     f.settings.Hotkeys[7] = "110068";  // Ctrl+Alt+D: Disconnect
     f.open();
-    pressHotkey(f.hwnd(), 7, 'D');
+    pressHotkey(f, 7, 'D');
     EXPECT_EQ(f.system.actions, (std::vector<std::string>{"hangup handle=5"}));
 
     f.flags.ModalDialogOpen = true;
-    pressHotkey(f.hwnd(), 7, 'D');
+    pressHotkey(f, 7, 'D');
     EXPECT_EQ(f.system.actions.size(), 1u);
     ASSERT_EQ(f.prompter.asked.size(), 1u);
     EXPECT_EQ(f.prompter.asked[0].text, "Please close the current window before use hotkey!");
     f.flags.ModalDialogOpen = false;
 
     // Hotkey 0 hides and shows the window.
-    pressHotkey(f.hwnd(), 0, 'A');
+    pressHotkey(f, 0, 'A');
     EXPECT_FALSE(IsWindowVisible(f.hwnd()));
-    pressHotkey(f.hwnd(), 0, 'A');
+    pressHotkey(f, 0, 'A');
     EXPECT_TRUE(IsWindowVisible(f.hwnd()));
     EXPECT_FALSE(IsIconic(f.hwnd()));
 }
@@ -455,10 +453,12 @@ TEST(MainWindowDesktop, CloseMonitorHotkeyWaitsForItsKeysToBeReleased) {
     f.system.keysDown = {{123, true}};
     f.open();
     SendMessageA(f.hwnd(), WM_HOTKEY, 10, MAKELPARAM(MOD_CONTROL | MOD_ALT, 123));
-    test::Pump(300);
+    // The watch has seen the key held a few times.
+    const int reads = f.system.keyReads;
+    EXPECT_TRUE(test::WaitFor([&] { return f.system.keyReads >= reads + 4; }, 5000));
     EXPECT_TRUE(f.system.actions.empty());
     f.system.keysDown.clear();
-    test::Pump(300);
+    EXPECT_TRUE(test::WaitFor([&] { return !f.system.actions.empty(); }, 5000));
     EXPECT_EQ(f.system.actions, (std::vector<std::string>{"monitor-off"}));
 }
 
@@ -618,7 +618,7 @@ TEST(MainWindowDesktop, AHotkeyChangedInTheSettingsWorksAfterApplyAndTheOldOneIs
     EXPECT_FALSE(freeForOthers(other, 'E'));
     EXPECT_TRUE(freeForOthers(other, 'D'));
     f.system.connections = {5};
-    pressHotkey(f.hwnd(), 7, 'E');
+    pressHotkey(f, 7, 'E');
     EXPECT_EQ(f.system.actions, (std::vector<std::string>{"hangup handle=5"}));
     DestroyWindow(other);
 }
@@ -678,11 +678,6 @@ TEST(MainWindow, TransparencyFollowsTheSettings) {
     f.window->ApplySettings();
     EXPECT_FALSE(GetWindowLongPtrA(f.hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED);
     EXPECT_EQ(f.companions.floating.opacity, 255);
-    // Outside the NT family nothing changes.
-    f.system.nt = false;
-    f.settings.Opacity = {100, 100};
-    f.window->ApplySettings();
-    EXPECT_FALSE(GetWindowLongPtrA(f.hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED);
 }
 
 TEST(MainWindow, ApplyingTheSettingsAppliesTheSoundsAndSetsStartAtLogOn) {

@@ -344,22 +344,29 @@ TEST(MonitorDialogs, CaptureShowsTheFocusWindowTitleUntilStopped) {
     DialogFixture f;
     f.open(K::MonitorProgram);
     HWND te = GetDlgItem(f.hwnd, kMonitorTeId);
+    // Ticks of the capture timer: the titles it asked for.
+    auto ticks = [&](int n) {
+        const int from = f.system.foregroundReads;
+        return test::WaitFor([&] { return f.system.foregroundReads >= from + n; }, 5000, f.hwnd);
+    };
     f.system.foregroundTitle = "Report - Notepad";
-    test::PumpDialog(f.hwnd, 250);
-    EXPECT_EQ(textOf(te), "");  // the timer is off at first
+    test::WaitTicks(kCaptureIntervalMs, 3, f.hwnd);
+    EXPECT_EQ(f.system.foregroundReads, 0);  // the timer is off at first
+    EXPECT_EQ(textOf(te), "");
 
     f.click("S&tart capture the program name automatically");
     EXPECT_NE(test::ChildByText(f.hwnd, "S&top auto capture program name"), nullptr);
-    test::PumpDialog(f.hwnd, 300);
-    EXPECT_EQ(textOf(te), "Report - Notepad");
+    EXPECT_TRUE(test::WaitFor([&] { return textOf(te) == "Report - Notepad"; }, 5000, f.hwnd)) << textOf(te);
     f.system.foregroundTitle = "";  // this dialog, or a window without a title
-    test::PumpDialog(f.hwnd, 300);
+    ASSERT_TRUE(ticks(2));
     EXPECT_EQ(textOf(te), "Report - Notepad");
 
     f.click("S&top auto capture program name");
     EXPECT_NE(test::ChildByText(f.hwnd, "S&tart capture the program name automatically"), nullptr);
     f.system.foregroundTitle = "Calculator";
-    test::PumpDialog(f.hwnd, 300);
+    const int readsWhenStopped = f.system.foregroundReads;
+    test::WaitTicks(kCaptureIntervalMs, 3, f.hwnd);
+    EXPECT_EQ(f.system.foregroundReads, readsWhenStopped);
     EXPECT_EQ(textOf(te), "Report - Notepad");
 
     f.click("&Help");
@@ -407,7 +414,9 @@ TEST(MonitorDialogs, AddProcessPutsOnlyTheFocusedNameIntoTheProgramBox) {
                                   SendMessageA(list, LB_SETCARETINDEX, 2, FALSE);
                                   saveScreenshot(box, "process-picker-monitor");
                                   SendMessageA(test::ChildByText(box, "&Add"), BM_CLICK, 0, 0);
-                                  test::Pump(300);  // capture ticks while the picker stays in front
+                                  // Capture ticks while the picker stays in front.
+                                  const int reads = f.system.foregroundReads;
+                                  test::WaitFor([&] { return f.system.foregroundReads >= reads + 2; }, 5000);
                                   seen.teAfterAdd = textOf(GetDlgItem(GetWindow(box, GW_OWNER), kMonitorTeId));
                                   f.system.foregroundTitle = "";  // the program dialog is in front again
                                   SendMessageA(test::ChildByText(box, "&Close"), BM_CLICK, 0, 0);

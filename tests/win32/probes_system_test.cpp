@@ -18,6 +18,7 @@
 #include "core/probes/system_readings.h"
 #include "support/process.h"
 #include "support/scratch.h"
+#include "support/wait.h"
 
 namespace vlm {
 namespace {
@@ -248,10 +249,7 @@ TEST(Win32Probes, IdleTimeCountsFromCreationUntilInputArrives) {
     ASSERT_TRUE(system.LastInputTick());
     ClassGetIdleTime probe(system, clock);
     EXPECT_EQ(probe.GetIdleTime(), 0);
-    Sleep(2100);
-    const std::optional<long long> idle = probe.GetIdleTime();
-    ASSERT_TRUE(idle);
-    EXPECT_GE(*idle, 2);
+    EXPECT_TRUE(test::Poll([&] { return probe.GetIdleTime().value_or(0) >= 2; }, 10000));
 
     // A key pressed in a window of our own is input: the count starts again.
     WNDCLASSA wc{};
@@ -268,12 +266,7 @@ TEST(Win32Probes, IdleTimeCountsFromCreationUntilInputArrives) {
     keys[0].ki.wVk = keys[1].ki.wVk = VK_SHIFT;
     keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, keys, sizeof(INPUT));
-    MSG msg;
-    for (int i = 0; i < 10; ++i) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        Sleep(20);
-    }
-    EXPECT_EQ(probe.GetIdleTime(), 0);
+    EXPECT_TRUE(test::WaitFor([&] { return probe.GetIdleTime() == 0; }, 5000)) << probe.GetIdleTime().value_or(-1);
     DestroyWindow(w);
     UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }

@@ -26,10 +26,7 @@ using T = TaskKind;
 // Pumps until the window has gone; the milliseconds that took, or -1 after the limit.
 int msUntilClosed(HWND window, DWORD limitMs) {
     const DWORD start = GetTickCount();
-    while (IsWindow(window)) {
-        if (GetTickCount() - start > limitMs) return -1;
-        test::PumpDialog(window, 20);
-    }
+    if (!test::WaitFor([&] { return !IsWindow(window); }, limitMs, window)) return -1;
     return static_cast<int>(GetTickCount() - start);
 }
 

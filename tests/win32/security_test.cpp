@@ -26,6 +26,7 @@
 #include "support/process.h"
 #include "support/scratch.h"
 #include "support/screenshot.h"
+#include "support/wait.h"
 #include "ui/security/lock_screen.h"
 #include "ui/security/logon_dialog.h"
 #include "ui/security/password_field.h"
@@ -355,7 +356,7 @@ struct LockFixture {
     void enter(const char* text) {
         SetWindowTextA(box(), text);
         SendMessageA(box(), WM_KEYDOWN, VK_RETURN, 0);
-        EXPECT_TRUE(test::PumpUntil([&] { return !lock.CheckUnderWay(); }, 5000));
+        EXPECT_TRUE(test::WaitFor([&] { return !lock.CheckUnderWay(); }, 5000));
     }
 };
 
@@ -457,7 +458,7 @@ void fromAnotherThread(Step step) {
         step();
         done = true;
     });
-    EXPECT_TRUE(test::PumpUntil([&] { return done.load(); }, 10000));
+    EXPECT_TRUE(test::WaitFor([&] { return done.load(); }, 10000));
     worker.join();
 }
 

@@ -9,13 +9,19 @@
 namespace vlm {
 
 AppSettings AppSettings::Defaults() {
+    // The defaults are written once, with the [Settings] keys of the configuration table.
+    using K = ConfigKey;
     AppSettings s;
-    s.SettingsFlags.fill(0);
-    s.SetFlag(SettingsFlag::TrayIcon, true);
-    s.SetFlag(SettingsFlag::TrayAnimation, true);
-    s.SettingsChoices = {58, 0, 0, 0};
-    s.Opacity = {255, 255};
-    for (int i = 0; i < kHotkeyCount; ++i) s.Hotkeys[i] = "000" + PadNumber(65 + i, 3);
+    auto fill = [](auto& into, K key) {
+        const std::vector<int>& fields = KeyDef(key).defaultFields;
+        for (size_t i = 0; i < into.size() && i < fields.size(); ++i) into[i] = fields[i];
+    };
+    fill(s.SettingsFlags, K::SettingsCheckBox);
+    fill(s.SettingsChoices, K::SettingsComboBox);
+    fill(s.Opacity, K::SettingsScrollbar);
+    const ConfigKeyDef& hotkeys = KeyDef(K::SettingsHotkey);
+    for (size_t i = 0; i < s.Hotkeys.size() && i < hotkeys.defaultFields.size(); ++i)
+        s.Hotkeys[i] = PadNumber(hotkeys.defaultFields[i], hotkeys.widths[i]);
     return s;
 }
 

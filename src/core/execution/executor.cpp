@@ -32,7 +32,7 @@ void Executor::PerformTask(TaskKind kind) {
         case T::Restart:
         case T::Logoff:
         case T::Standby: {
-            if (system_.IsNT()) RunStep([&] { system_.EnableShutdownPrivilege(); });
+            RunStep([&] { system_.EnableShutdownPrivilege(); });
             if (kind == T::Standby) {
                 RunStep([&] { system_.Standby(); });
                 break;
@@ -58,7 +58,7 @@ void Executor::PerformTask(TaskKind kind) {
             break;
         case T::Hibernate:
             // Like the other power actions, hibernating needs the shutdown privilege enabled.
-            if (system_.IsNT()) RunStep([&] { system_.EnableShutdownPrivilege(); });
+            RunStep([&] { system_.EnableShutdownPrivilege(); });
             RunStep([&] { system_.Hibernate(); });
             break;
         case T::OpenFile: openFiles(); break;

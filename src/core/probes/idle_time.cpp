@@ -11,26 +11,13 @@ long long secondsFrom(std::uint32_t now, std::uint32_t then) {
 }
 }  // namespace
 
-ClassGetIdleTime::ClassGetIdleTime(System& system, Clock& clock, InputHook* hook)
-    : system_(system), clock_(clock), hook_(hook), nt_(system.IsNT()) {
-    if (nt_) {
-        // A failed reading leaves the record as zeros, as the platform's would.
-        inputAtCreation_ = system_.LastInputTick().value_or(0);
-        offset_ = clock_.TickCount() - inputAtCreation_;
-    } else if (hook_) {
-        hook_->StartHook();
-    }
-}
-
-ClassGetIdleTime::~ClassGetIdleTime() {
-    if (!nt_ && hook_) hook_->StopHook();
+ClassGetIdleTime::ClassGetIdleTime(System& system, Clock& clock) : system_(system), clock_(clock) {
+    // A failed reading leaves the record as zeros, as the platform's would.
+    inputAtCreation_ = system_.LastInputTick().value_or(0);
+    offset_ = clock_.TickCount() - inputAtCreation_;
 }
 
 std::optional<long long> ClassGetIdleTime::GetIdleTime() {
-    if (!nt_) {
-        if (!hook_) return std::nullopt;
-        return secondsFrom(clock_.TickCount(), hook_->GetLastInputTime());
-    }
     std::optional<std::uint32_t> input = system_.LastInputTick();
     if (!input) return std::nullopt;
     std::uint32_t t = *input;

@@ -10,26 +10,12 @@
 
 namespace vlm {
 
-// The input watch of vlm.dll, for platforms without a last-input reading of their own:
-// StartHook watches keyboard and mouse system-wide, GetLastInputTime gives the tick count
-// of the latest input, StopHook ends the watch. The NT family never needs it.
-class InputHook {
-public:
-    virtual ~InputHook() = default;
-    virtual void StartHook() = 0;
-    virtual void StopHook() = 0;
-    virtual std::uint32_t GetLastInputTime() = 0;
-};
-
 // One instance lives while Idle is the selected schedule kind. Until the first input after
 // its creation it counts from the creation, so idleness before the user chose Idle does
 // not count.
 class ClassGetIdleTime : public IdleProbe {
 public:
-    // hook: the vlm.dll watch, used only off the NT family; without it such a platform
-    // gives no reading.
-    ClassGetIdleTime(System& system, Clock& clock, InputHook* hook = nullptr);
-    ~ClassGetIdleTime() override;
+    ClassGetIdleTime(System& system, Clock& clock);
     ClassGetIdleTime(const ClassGetIdleTime&) = delete;
     ClassGetIdleTime& operator=(const ClassGetIdleTime&) = delete;
 
@@ -40,8 +26,6 @@ public:
 private:
     System& system_;
     Clock& clock_;
-    InputHook* hook_;
-    bool nt_;
     std::uint32_t inputAtCreation_ = 0;  // last-input tick seen at creation
     std::uint32_t offset_ = 0;           // from that tick to the creation tick
 };

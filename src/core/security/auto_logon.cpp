@@ -12,7 +12,6 @@ AutoLogonNames WinlogonNames() {
 }
 
 void ApplyAutoLogon(System& system, const AppSettings& settings) {
-    if (!system.IsNT()) return;
     const AutoLogonNames names = WinlogonNames();
     if (settings.Flag(SettingsFlag::AutoLogon)) {
         const std::string failure = system.SetAutoLogon(names, settings.AutoLogonUser, settings.AutoLogonPassword);
@@ -23,8 +22,8 @@ void ApplyAutoLogon(System& system, const AppSettings& settings) {
     }
 }
 
-void ApplyStartupProtection(System& system, PasswordStore& store, const AppSettings& settings) {
-    if (system.IsNT()) store.SetProtection(settings.Flag(SettingsFlag::PasswordAtStartup));
+void ApplyStartupProtection(PasswordStore& store, const AppSettings& settings) {
+    store.SetProtection(settings.Flag(SettingsFlag::PasswordAtStartup));
 }
 
 }  // namespace vlm

@@ -13,11 +13,10 @@ AutoLogonNames WinlogonNames();
 
 // On: Windows logs AutoLogonUser on by itself, its password kept as the system's protected
 // secret. Off: turned off where it had been set (AutoAdminLogon other than "0"), the password
-// removed. A refusal (no administrator rights) is reported. Only on the NT family.
+// removed. A refusal (no administrator rights) is reported.
 void ApplyAutoLogon(System& system, const AppSettings& settings);
 
-// The start-up prompt's flag created or deleted as PasswordAtStartup says. Only on the NT
-// family.
-void ApplyStartupProtection(System& system, PasswordStore& store, const AppSettings& settings);
+// The start-up prompt's flag created or deleted as PasswordAtStartup says.
+void ApplyStartupProtection(PasswordStore& store, const AppSettings& settings);
 
 }  // namespace vlm

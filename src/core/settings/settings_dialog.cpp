@@ -65,7 +65,7 @@ std::optional<std::string> EntryForCharacter(const std::string& entry, int chara
     return withKey(entry, character);
 }
 
-SettingsEnables EnablesFor(const AppSettings& form, bool isNT, bool musicPlaying) {
+SettingsEnables EnablesFor(const AppSettings& form, bool musicPlaying) {
     using F = SettingsFlag;
     SettingsEnables e;
     e.playSound = e.warningDuration = form.Flag(F::RemindBeforeTask);
@@ -77,8 +77,7 @@ SettingsEnables EnablesFor(const AppSettings& form, bool isNT, bool musicPlaying
     // Playing music can always be stopped.
     e.musicStop = form.Flag(F::BackgroundMusic) || musicPlaying;
     e.autoHideEdge = form.Flag(F::AutoHideMainWindow);
-    e.nt = isNT;
-    e.autoLogonSettings = isNT && form.Flag(F::AutoLogon);
+    e.autoLogonSettings = form.Flag(F::AutoLogon);
     e.passwordSettings = form.Flag(F::PasswordAtStartup);
     const int shown = form.Choice(SettingsChoice::HotkeyShown);
     e.hotkeyKey = shown >= 0 && shown < kHotkeyCount && HotkeyModifiersOn(form.Hotkeys[static_cast<size_t>(shown)]);

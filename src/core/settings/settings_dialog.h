@@ -62,14 +62,13 @@ struct SettingsEnables {
     bool musicAddPlay = false;       // Btn(9), Btn(10)
     bool musicStop = false;          // Btn(11)
     bool autoHideEdge = false;       // Cbo(1)
-    bool nt = true;                  // the transparency bars and labels, the auto login frame and chk(20)
     bool autoLogonSettings = false;  // Btn(15)
     bool passwordSettings = false;   // Btn(17)
     bool hotkeyKey = false;          // Txt(3)
 };
 // form: the values the dialog shows (its choice 2 is the hotkey entry shown); musicPlaying:
 // the background music plays, so its own controls wait until it is stopped.
-SettingsEnables EnablesFor(const AppSettings& form, bool isNT, bool musicPlaying);
+SettingsEnables EnablesFor(const AppSettings& form, bool musicPlaying);
 
 // --- Ok and Apply ----------------------------------------------------------------------------
 // What Yes to a refusal's question opens.

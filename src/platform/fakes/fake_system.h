@@ -13,13 +13,14 @@ namespace vlm {
 class FakeSystem : public System {
 public:
     std::vector<std::string> actions;
-    bool nt = true;
     bool privilegeEnabled = false;
     std::map<std::string, WindowHandle> windows;  // title -> handle
     std::vector<ProcessEntry> processes;
     std::string foregroundTitle;
+    int foregroundReads = 0;  // how often the title was asked for: a capture timer's ticks
     std::vector<std::uint64_t> connections;
     std::map<int, bool> keysDown;
+    int keyReads = 0;  // how often a key was asked for: a key watch's ticks
     bool setTimeResult = true;
     std::optional<std::uint32_t> lastInput = 0;
     std::deque<std::optional<CpuCounters>> cpu;
@@ -29,7 +30,6 @@ public:
     std::vector<std::uint64_t> blocksRequested;
     std::vector<std::string> cdDrives;
 
-    bool IsNT() override { return nt; }
     void EnableShutdownPrivilege() override {
         privilegeEnabled = true;
         actions.push_back("privilege SeShutdownPrivilege");
@@ -46,7 +46,10 @@ public:
     }
     std::vector<ProcessEntry> ListProcesses() override { return processes; }
     void TerminateProcess(const ProcessEntry& p) override { actions.push_back(action::Terminate(p)); }
-    std::string ForegroundWindowTitle(WindowHandle) override { return foregroundTitle; }
+    std::string ForegroundWindowTitle(WindowHandle) override {
+        ++foregroundReads;
+        return foregroundTitle;
+    }
     std::vector<std::uint64_t> DialUpConnections() override { return connections; }
     void HangUp(std::uint64_t c) override { actions.push_back(action::HangUp(c)); }
     void OpenFile(WindowHandle, const std::string& path, const std::string& folder) override {
@@ -58,7 +61,10 @@ public:
         return it == shortcuts.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
     void MonitorOff(WindowHandle) override { actions.push_back(action::MonitorOff()); }
-    bool IsKeyDown(int vk) override { return keysDown.count(vk) && keysDown[vk]; }
+    bool IsKeyDown(int vk) override {
+        ++keyReads;
+        return keysDown.count(vk) && keysDown[vk];
+    }
     bool SetLocalTime(const LocalTime& t) override {
         actions.push_back(action::SetTime(t));
         return setTimeResult;

@@ -43,19 +43,4 @@ bool HelperLibrary::diyOpenFile(HWND owner, const std::string& path, const std::
     return false;
 }
 
-bool HelperLibrary::StartHook() {
-    auto fn = as<StartHookFn>(function("StartHook"));
-    return fn && fn();
-}
-
-void HelperLibrary::StopHook() {
-    if (auto fn = as<StopHookFn>(function("StopHook"))) fn();
-}
-
-std::optional<std::uint32_t> HelperLibrary::GetLastInputTime() {
-    auto fn = as<GetLastInputTimeFn>(function("GetLastInputTime"));
-    if (!fn) return std::nullopt;
-    return fn();
-}
-
 }  // namespace vlm

@@ -25,10 +25,6 @@ public:
     // False, after reporting why, when the library could not be used or the shell could not
     // open the file.
     bool diyOpenFile(HWND owner, const std::string& path, const std::string& folder);
-    bool StartHook();
-    void StopHook();
-    // nullopt when the library could not be used (reported).
-    std::optional<std::uint32_t> GetLastInputTime();
 
 private:
     // The named function, or nullptr after reporting why it is not available.

@@ -68,16 +68,6 @@ bool Win32System::loggedInstead(const std::string& text) {
     return true;
 }
 
-bool Win32System::IsNT() {
-    OSVERSIONINFOA info{};
-    info.dwOSVersionInfoSize = sizeof info;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExA(&info)) return true;
-#pragma GCC diagnostic pop
-    return info.dwPlatformId == VER_PLATFORM_WIN32_NT;
-}
-
 namespace {
 void enablePrivilege(const char* name) {
     ScopedHandle token;

@@ -44,7 +44,6 @@ public:
     explicit Win32System(Clock& clock, std::string dryRunRefusal = {});
     bool DryRun() const { return dryRun_ != nullptr; }
 
-    bool IsNT() override;
     void EnableShutdownPrivilege() override;
     void ExitSession(unsigned flags) override;
     void Standby() override;

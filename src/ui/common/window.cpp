@@ -1,10 +1,21 @@
 #include "ui/common/window.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+
 #include "base/errors.h"
 #include "platform/win32/scoped.h"
 #include "ui/common/dpi.h"
 
 namespace vlm {
+
+std::string WindowText(HWND window) {
+    const int length = GetWindowTextLengthA(window);
+    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), length + 1)));
+    return text;
+}
 
 Window::~Window() {
     if (hwnd_) {
@@ -79,11 +90,29 @@ LRESULT CALLBACK Window::FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return result ? *result : DefWindowProcA(hwnd, msg, wp, lp);
 }
 
-std::optional<LRESULT> Window::dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+void Window::subclass(HWND control, UINT_PTR id) {
+    SetWindowSubclass(control, &Window::SubclassProc, id, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK Window::SubclassProc(HWND control, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data) {
+    auto* self = reinterpret_cast<Window*>(data);
+    // A window being destroyed has let go of its object: its controls go on alone.
+    std::optional<LRESULT> result = self->hwnd_ ? self->dispatch(control, id, msg, wp, lp) : std::nullopt;
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(control, &Window::SubclassProc, id);
+    return result ? *result : DefSubclassProc(control, msg, wp, lp);
+}
+
+std::optional<LRESULT> Window::dispatch(UINT msg, WPARAM wp, LPARAM lp) { return dispatch(nullptr, 0, msg, wp, lp); }
+
+std::optional<LRESULT> Window::dispatch(HWND control, UINT_PTR id, UINT msg, WPARAM wp, LPARAM lp) {
     // The boundary: what a handler throws is told and stops here, never crossing into the
     // system's code.
     std::optional<LRESULT> result;
     RunStep([&] {
+        if (control) {
+            result = OnControlMessage(id, control, msg, wp, lp);
+            return;
+        }
         switch (msg) {
             case WM_CREATE:
             case WM_INITDIALOG:

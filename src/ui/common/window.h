@@ -1,7 +1,7 @@
 // The one window pattern of the program: every window, the main window, the dialogs and the
 // About box, is a Window. The object arrives with the creation message and every message is
 // routed to its On... members; an exception a handler throws is reported at the window
-// procedure and goes no further. The window keeps the message font of its DPI and lays its
+// procedure and goes no further; so is one a handler of a subclassed control throws. The window keeps the message font of its DPI and lays its
 // controls out again (Layout) whenever the DPI changes.
 //
 // Two ways to exist: a top-level window of a registered class (CreateFrame), or a dialog
@@ -22,6 +22,9 @@ namespace vlm {
 // that anyone posts, to a window of this thread are dropped: only the system makes and ends
 // windows. Called once by the thread that runs the windows.
 void GuardWindowLifetime();
+
+// The text of a window or control.
+std::string WindowText(HWND window);
 
 class Window {
 public:
@@ -63,6 +66,17 @@ protected:
     virtual void OnDestroy() {}
     // Any other message; a value means handled, with that result.
     virtual std::optional<LRESULT> OnMessage(UINT /*msg*/, WPARAM /*wp*/, LPARAM /*lp*/) { return std::nullopt; }
+    // A message of a control given to subclass(); a value means handled, with that result,
+    // nothing lets the control handle it as usual.
+    virtual std::optional<LRESULT> OnControlMessage(UINT_PTR /*id*/, HWND /*control*/, UINT /*msg*/, WPARAM /*wp*/,
+                                                    LPARAM /*lp*/) {
+        return std::nullopt;
+    }
+
+    // Routes a control's messages to OnControlMessage, with the id that tells the window's
+    // subclassed controls apart, through the same boundary as the window's own messages. The
+    // subclass goes with the control.
+    void subclass(HWND control, UINT_PTR id = 0);
 
     // --- Controls ------------------------------------------------------------------------
     HWND makeControl(const char* cls, const std::string& text, DWORD style, int id, DWORD exStyle = 0);
@@ -87,6 +101,9 @@ protected:
 
 private:
     static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK SubclassProc(HWND control, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
+    // The messages of the window (control null) and of its subclassed controls.
+    std::optional<LRESULT> dispatch(HWND control, UINT_PTR id, UINT msg, WPARAM wp, LPARAM lp);
     void setDpi(UINT dpi);
     void relayout(const RECT* suggested);
 

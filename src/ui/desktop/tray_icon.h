@@ -10,7 +10,6 @@
 namespace vlm {
 
 inline constexpr UINT kTrayMessage = WM_USER + 1;
-inline constexpr UINT kSocketMessage = WM_USER + 2;
 
 class TrayIcon {
 public:

@@ -38,13 +38,6 @@ Text tipOf(int n) {
     }
 }
 
-std::string windowText(HWND hwnd) {
-    const int length = GetWindowTextLengthA(hwnd);
-    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(hwnd, text.data(), length + 1)));
-    return text;
-}
-
 std::vector<std::string> entriesOf(int box) { return box == 0 ? YearEntries() : BoxEntries(box - 1); }
 
 // The widest of many texts in a font, all measured on one device context: a device context
@@ -77,7 +70,7 @@ void AdvancedEditorDialog::OnCreate() {
         WC_LISTBOXA, "",
         LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
         kAdvancedListId, WS_EX_CLIENTEDGE);
-    SetWindowSubclass(ls, &AdvancedEditorDialog::ListProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    subclass(ls);
     for (const int* row : {kFirstRow, kSecondRow})
         for (int i = 0; i < (row == kFirstRow ? 6 : 5); ++i)
             makeControl(WC_BUTTONA, LoadText(kButtonCaptions[row[i]]), BS_PUSHBUTTON | WS_TABSTOP,
@@ -175,7 +168,7 @@ void AdvancedEditorDialog::showBoxes() {
         SendMessageA(box(0), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(b.year.c_str()));
     if (found != CB_ERR) {
         SendMessageA(box(0), CB_SETCURSEL, static_cast<WPARAM>(found), 0);
-    } else if (windowText(box(0)) != b.year) {
+    } else if (WindowText(box(0)) != b.year) {
         SendMessageA(box(0), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
         SetWindowTextA(box(0), b.year.c_str());
     }
@@ -261,7 +254,7 @@ void AdvancedEditorDialog::OnCommand(int id, int code, HWND control) {
         const int n = id - kAdvancedCboId;
         const int position = static_cast<int>(SendMessageA(control, CB_GETCURSEL, 0, 0));
         if (n == 0 && code == CBN_EDITCHANGE) {
-            yearEdited(windowText(control));
+            yearEdited(WindowText(control));
         } else if (n == 0 && code == CBN_SELCHANGE && position >= 0) {
             yearEdited(entriesOf(0).at(static_cast<size_t>(position)));
         } else if (n > 0 && code == CBN_SELCHANGE && position >= 0) {
@@ -330,31 +323,27 @@ void AdvancedEditorDialog::OnDestroy() {
     model_.Unload();
 }
 
-LRESULT CALLBACK AdvancedEditorDialog::ListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
-                                                DWORD_PTR data) {
-    auto* self = reinterpret_cast<AdvancedEditorDialog*>(data);
+// The entry list, the one subclassed control.
+std::optional<LRESULT> AdvancedEditorDialog::OnControlMessage(UINT_PTR, HWND list, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             // A click on an entry's check box turns its mark.
-            const auto hit = static_cast<DWORD>(SendMessageA(hwnd, LB_ITEMFROMPOINT, 0, lp));
+            const auto hit = static_cast<DWORD>(SendMessageA(list, LB_ITEMFROMPOINT, 0, lp));
             RECT r;
             if (HIWORD(hit) == 0 &&
-                SendMessageA(hwnd, LB_GETITEMRECT, LOWORD(hit), reinterpret_cast<LPARAM>(&r)) != LB_ERR &&
-                static_cast<short>(LOWORD(lp)) < r.left + self->checkBoxRoom())
-                RunStep([&] { self->toggle(LOWORD(hit)); });
+                SendMessageA(list, LB_GETITEMRECT, LOWORD(hit), reinterpret_cast<LPARAM>(&r)) != LB_ERR &&
+                static_cast<short>(LOWORD(lp)) < r.left + checkBoxRoom())
+                toggle(LOWORD(hit));
             break;
         }
         case WM_KEYDOWN:
-            if (wp == VK_SPACE) {
-                RunStep([&] { self->toggle(static_cast<int>(SendMessageA(hwnd, LB_GETCURSEL, 0, 0))); });
-                return 0;
-            }
-            break;
-        case WM_MOUSEMOVE: RunStep([&] { self->listMouseMove(lp); }); break;
-        case WM_NCDESTROY: RemoveWindowSubclass(hwnd, &AdvancedEditorDialog::ListProc, id); break;
+            if (wp != VK_SPACE) break;
+            toggle(static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)));
+            return 0;
+        case WM_MOUSEMOVE: listMouseMove(lp); break;
     }
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    return std::nullopt;
 }
 
 }  // namespace vlm

@@ -12,7 +12,7 @@
 
 #include "core/editors/advanced_editor.h"
 #include "ui/common/dialog.h"
-#include "ui/desktop/tool_tip.h"
+#include "ui/common/tool_tip.h"
 
 namespace vlm {
 
@@ -37,6 +37,7 @@ private:
     std::optional<SIZE> Layout() override;
     void OnCommand(int id, int code, HWND control) override;
     std::optional<LRESULT> OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    std::optional<LRESULT> OnControlMessage(UINT_PTR id, HWND control, UINT msg, WPARAM wp, LPARAM lp) override;
     void OnDestroy() override;
 
     HWND list() const { return item(kAdvancedListId); }
@@ -51,7 +52,6 @@ private:
     void drawItem(const DRAWITEMSTRUCT& d);
     void listMouseMove(LPARAM lp);
 
-    static LRESULT CALLBACK ListProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     AdvancedEditorModel model_;
     OpenEntrySettings open_;

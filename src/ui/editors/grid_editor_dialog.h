@@ -6,7 +6,7 @@
 
 #include "core/editors/grid_editor.h"
 #include "ui/common/dialog.h"
-#include "ui/desktop/tool_tip.h"
+#include "ui/common/tool_tip.h"
 
 namespace vlm {
 

@@ -16,13 +16,6 @@ constexpr UINT_PTR kTimerTi = 1;
 // The number box's check runs once the focus has settled, never inside WM_KILLFOCUS.
 constexpr UINT kCheckNumberBox = WM_APP + 1;
 
-std::string windowText(HWND hwnd) {
-    const int length = GetWindowTextLengthA(hwnd);
-    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(hwnd, text.data(), length + 1)));
-    return text;
-}
-
 // Reading order of the buttons at the bottom: Ok, Cancel, Apply.
 constexpr int kBottomButtons[] = {0, 2, 1};
 
@@ -191,8 +184,8 @@ void MonitorDialog::readControls() {
                     if (position >= 0) state.SetPosition(static_cast<size_t>(slot.control->index), position);
                     break;
                 }
-                case MonitorControlType::NumberBox: state.threshold.text = windowText(slot.hwnd); break;
-                case MonitorControlType::TextBox: state.programName = windowText(slot.hwnd); break;
+                case MonitorControlType::NumberBox: state.threshold.text = WindowText(slot.hwnd); break;
+                case MonitorControlType::TextBox: state.programName = WindowText(slot.hwnd); break;
                 case MonitorControlType::Label: break;
             }
         }
@@ -235,7 +228,7 @@ void MonitorDialog::toggleCapture() {
 
 void MonitorDialog::captureTick() {
     HWND te = item(kMonitorTeId);
-    model_.State().programName = windowText(te);
+    model_.State().programName = WindowText(te);
     // A modal window of the dialog's own (the picker, a message box) disables it.
     if (model_.CaptureTick(reinterpret_cast<WindowHandle>(hwnd()), !IsWindowEnabled(hwnd())))
         SetWindowTextA(te, model_.State().programName.c_str());

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/editors/monitor_dialog.h"
-#include "ui/desktop/tool_tip.h"
+#include "ui/common/tool_tip.h"
 #include "ui/common/dialog.h"
 
 namespace vlm {

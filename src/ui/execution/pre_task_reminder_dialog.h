@@ -6,7 +6,7 @@
 #include "core/execution/pre_task_reminder.h"
 #include "platform/win32/scoped.h"
 #include "ui/common/dialog.h"
-#include "ui/shell/companions.h"
+#include "ui/common/companions.h"
 
 namespace vlm {
 

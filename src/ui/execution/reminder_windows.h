@@ -8,8 +8,8 @@
 
 #include "core/execution/reminder_message.h"
 #include "ui/common/dialog.h"
-#include "ui/desktop/tool_tip.h"
-#include "ui/shell/companions.h"
+#include "ui/common/tool_tip.h"
+#include "ui/common/companions.h"
 
 namespace vlm {
 

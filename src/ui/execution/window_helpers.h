@@ -31,11 +31,4 @@ inline SIZE LinesExtent(HWND window, HFONT font, const std::string& text) {
     return total;
 }
 
-inline std::string WindowText(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), length + 1)));
-    return text;
-}
-
 }  // namespace vlm

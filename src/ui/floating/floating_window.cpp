@@ -18,9 +18,6 @@ namespace {
 constexpr char kClassName[] = "VelmoraFloating";
 constexpr char kFontFace[] = "Tahoma";
 
-// Timers: tm (clock text, tip and, in mode 2, the shape), tm2 (auto-hide), tm4 (hidden
-// while pointed at).
-enum : UINT_PTR { kTm = 1, kTm2 = 2, kTm4 = 4 };
 // Tools of the tooltip: the grip, then the rest of the window.
 enum : UINT_PTR { kTipGrip = 1, kTipClock = 2 };
 

@@ -13,13 +13,17 @@
 #include "platform/file_dialogs.h"
 #include "platform/win32/scoped.h"
 #include "ui/common/window.h"
+#include "ui/common/companions.h"
 #include "ui/common/picture.h"
-#include "ui/shell/companions.h"
 
 namespace vlm {
 
 class FrmSx : public Window, public FloatingWindow {
 public:
+    // Timers: tm (clock text, tip and, in mode 2, the shape), tm2 (auto-hide), tm4 (hidden
+    // while pointed at).
+    enum Timer : UINT_PTR { kTm = 1, kTm2 = 2, kTm4 = 4 };
+
     FrmSx(ConfigFile& config, Clock& clock, FileDialogs& dialogs);
     ~FrmSx() override;
 

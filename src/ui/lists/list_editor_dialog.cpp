@@ -17,13 +17,6 @@ namespace {
 
 constexpr UINT_PTR kTimerTi = 1;
 
-std::string windowText(HWND hwnd) {
-    const int length = GetWindowTextLengthA(hwnd);
-    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(hwnd, text.data(), length + 1)));
-    return text;
-}
-
 // The rows of buttons below the list, in reading order; the last row sits at the right.
 constexpr int kRowOne[] = {3, 4, 5, 6};
 constexpr int kRowTwo[] = {7, 8, 9, 10, 11};
@@ -51,7 +44,7 @@ void ListEditorDialog::OnCreate() {
         WC_LISTBOXA, "",
         LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
         kListBoxId, WS_EX_CLIENTEDGE);
-    SetWindowSubclass(ls, &ListEditorDialog::ListProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    subclass(ls);
     if (form.acceptsDrops) DragAcceptFiles(ls, TRUE);
     if (form.programTools) {
         makeControl(WC_STATICA, LoadText(Text::ProgramNameLabel), SS_LEFT, kListNameLabelId);
@@ -222,7 +215,7 @@ void ListEditorDialog::onButton(int n) {
     HWND te = item(kListNameBoxId);
     auto nameCommand = [&](bool add) {
         SetFocus(te);
-        std::string name = windowText(te);
+        std::string name = WindowText(te);
         const bool changed = add ? model_.AddName(name) : model_.ReplaceName(name, focusedItem());
         SetWindowTextA(te, name.c_str());
         return changed;
@@ -309,7 +302,7 @@ void ListEditorDialog::OnCommand(int id, int code, HWND control) {
 void ListEditorDialog::OnTimer(UINT_PTR id) {
     if (id != kTimerTi) return;
     HWND te = item(kListNameBoxId);
-    std::string name = windowText(te);
+    std::string name = WindowText(te);
     // A modal window of the editor's own (the picker, a message box) disables it.
     if (model_.CaptureTick(reinterpret_cast<WindowHandle>(hwnd()), !IsWindowEnabled(hwnd()), name))
         SetWindowTextA(te, name.c_str());
@@ -332,32 +325,29 @@ std::optional<LRESULT> ListEditorDialog::OnMessage(UINT msg, WPARAM, LPARAM lp) 
     return std::nullopt;
 }
 
-LRESULT CALLBACK ListEditorDialog::ListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<ListEditorDialog*>(data);
+// The list, the one subclassed control.
+std::optional<LRESULT> ListEditorDialog::OnControlMessage(UINT_PTR, HWND list, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_LBUTTONDOWN: {
             // A click on an item's box turns its check mark; elsewhere it selects as usual.
-            const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
-            const auto hit = SendMessageA(hwnd, LB_ITEMFROMPOINT, 0, lp);
+            const LRESULT result = DefSubclassProc(list, msg, wp, lp);
+            const auto hit = SendMessageA(list, LB_ITEMFROMPOINT, 0, lp);
             if (HIWORD(hit) == 0) {
                 RECT r;
-                SendMessageA(hwnd, LB_GETITEMRECT, LOWORD(hit), reinterpret_cast<LPARAM>(&r));
+                SendMessageA(list, LB_GETITEMRECT, LOWORD(hit), reinterpret_cast<LPARAM>(&r));
                 const int x = static_cast<short>(LOWORD(lp));
-                if (x >= r.left && x < r.left + self->S(4) + self->checkBoxSize()) self->toggle(LOWORD(hit));
+                if (x >= r.left && x < r.left + S(4) + checkBoxSize()) toggle(LOWORD(hit));
             }
             return result;
         }
         case WM_KEYDOWN:
-            if (wp == VK_SPACE) {
-                if (auto focused = self->focusedItem()) self->toggle(static_cast<int>(*focused));
-                return 0;
-            }
-            break;
-        case WM_DROPFILES: RunStep([&] { self->onDrop(reinterpret_cast<HDROP>(wp)); }); return 0;
-        case WM_MOUSEMOVE: self->onMouseMove(static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))); break;
-        case WM_NCDESTROY: RemoveWindowSubclass(hwnd, &ListEditorDialog::ListProc, 0); break;
+            if (wp != VK_SPACE) break;
+            if (auto focused = focusedItem()) toggle(static_cast<int>(*focused));
+            return 0;
+        case WM_DROPFILES: onDrop(reinterpret_cast<HDROP>(wp)); return 0;
+        case WM_MOUSEMOVE: onMouseMove(static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))); break;
     }
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    return std::nullopt;
 }
 
 }  // namespace vlm

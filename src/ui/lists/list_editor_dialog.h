@@ -11,7 +11,7 @@
 
 #include "core/lists/list_editor.h"
 #include "ui/common/dialog.h"
-#include "ui/desktop/tool_tip.h"
+#include "ui/common/tool_tip.h"
 
 namespace vlm {
 
@@ -28,6 +28,7 @@ private:
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
     std::optional<LRESULT> OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    std::optional<LRESULT> OnControlMessage(UINT_PTR id, HWND control, UINT msg, WPARAM wp, LPARAM lp) override;
 
     HWND list() const;
     // The list box filled from the model, the selection kept where it can be.
@@ -42,7 +43,6 @@ private:
     void onDrop(HDROP drop);
     void onMouseMove(int x, int y);
 
-    static LRESULT CALLBACK ListProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     System& system_;
     ListEditorModel model_;

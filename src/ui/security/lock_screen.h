@@ -22,8 +22,8 @@
 #include "platform/win32/scoped.h"
 #include "ui/common/picture.h"
 #include "ui/common/window.h"
+#include "ui/common/companions.h"
 #include "ui/security/keyboard_filter.h"
-#include "ui/shell/companions.h"
 
 namespace vlm {
 

@@ -27,7 +27,7 @@ void AppPasswordWindows::OpenSetPassword(HWND owner, PasswordDialogMode mode) {
 }
 
 void AppPasswordWindows::ApplyProtection(const AppSettings& settings) {
-    ApplyStartupProtection(system_, store_, settings);
+    ApplyStartupProtection(store_, settings);
 }
 
 void AppPasswordWindows::RestoreDefaults() {

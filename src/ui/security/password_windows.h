@@ -9,7 +9,7 @@
 #include "core/security/password_store.h"
 #include "platform/prompter.h"
 #include "platform/system.h"
-#include "ui/shell/companions.h"
+#include "ui/common/companions.h"
 
 namespace vlm {
 

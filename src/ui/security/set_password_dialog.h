@@ -5,7 +5,7 @@
 
 #include "core/security/set_password.h"
 #include "ui/common/dialog.h"
-#include "ui/desktop/tool_tip.h"
+#include "ui/common/tool_tip.h"
 
 namespace vlm {
 

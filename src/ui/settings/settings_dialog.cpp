@@ -63,29 +63,14 @@ std::string flagCaption(int n) {
     return LoadText(Text::FlagRemindBeforeTask + n);
 }
 
-std::string windowText(HWND hwnd) {
-    const int length = GetWindowTextLengthA(hwnd);
-    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(hwnd, text.data(), length + 1)));
-    return text;
-}
-
-// The panel and the viewport hand their controls' notifications to the dialog.
-LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-        case WM_COMMAND:
-        case WM_HSCROLL:
-        case WM_NOTIFY: return SendMessageA(GetAncestor(hwnd, GA_ROOT), msg, wp, lp);
-    }
-    return DefWindowProcA(hwnd, msg, wp, lp);
-}
-
+// The viewport and the panel inside it: plain windows, subclassed by the dialog so that their
+// controls' notifications reach it (SettingsDialog::OnControlMessage).
 void registerPanelClass() {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA wc{};
     if (GetClassInfoExA(instance, kPanelClass, &wc)) return;
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &PanelProc;
+    wc.lpfnWndProc = &DefWindowProcA;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
@@ -128,6 +113,8 @@ void SettingsDialog::OnCreate() {
     panel_ = CreateWindowExA(WS_EX_CONTROLPARENT, kPanelClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, viewport_,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSettingsPanelId)), GetModuleHandleA(nullptr),
                              nullptr);
+    subclass(viewport_, kSubclassPanel);
+    subclass(panel_, kSubclassPanel);
     createControls();
     makeControl(WC_SCROLLBARA, "", SBS_VERT | WS_TABSTOP, kSettingsVsId);
     SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, kSettingsScrollMax, 1, 0, 0};
@@ -210,7 +197,7 @@ void SettingsDialog::createControls() {
     entries(list(2), actions);
     for (int n = 97; n <= 99; ++n) check(n);
     HWND key = panelControl(WC_EDITA, "", ES_CENTER | WS_TABSTOP, SettingsTxtId(3), WS_EX_CLIENTEDGE);
-    SetWindowSubclass(key, &SettingsDialog::KeyBoxProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    subclass(key, kSubclassKeyBox);
     frame(kFrameRemind);
     for (int n = 16; n <= 18; ++n) check(n);
     frame(kFrameMinimizing);
@@ -275,7 +262,7 @@ void SettingsDialog::showHotkey() {
 }
 
 void SettingsDialog::applyEnables() {
-    const SettingsEnables e = EnablesFor(form_, services_.system.IsNT(), partners_.sound.BackgroundMusicPlaying());
+    const SettingsEnables e = EnablesFor(form_, partners_.sound.BackgroundMusicPlaying());
     auto enable = [&](int id, bool on) { EnableWindow(ctl(id), on); };
     enable(SettingsChkId(1), e.playSound);
     enable(SettingsCboId(0), e.warningDuration);
@@ -289,16 +276,13 @@ void SettingsDialog::applyEnables() {
     enable(SettingsBtnId(10), e.musicAddPlay);
     enable(SettingsBtnId(11), e.musicStop);
     enable(SettingsCboId(1), e.autoHideEdge);
-    for (int id : {SettingsLabelId(kLabelMainOpacity), SettingsLabelId(kLabelFloatingOpacity), SettingsHsId(0),
-                   SettingsHsId(1), SettingsChkId(20), SettingsFrameId(kFrameAutoLogin)})
-        enable(id, e.nt);
     enable(SettingsBtnId(15), e.autoLogonSettings);
     enable(SettingsBtnId(17), e.passwordSettings);
     enable(SettingsTxtId(3), e.hotkeyKey);
 }
 
 void SettingsDialog::readTexts() {
-    for (int row = 0; row < 3; ++row) form_.SoundFiles[row] = windowText(ctl(SettingsTxtId(row)));
+    for (int row = 0; row < 3; ++row) form_.SoundFiles[row] = WindowText(ctl(SettingsTxtId(row)));
 }
 
 // --- Layout --------------------------------------------------------------------------------
@@ -574,7 +558,7 @@ void SettingsDialog::addSound(int row) {
 }
 
 void SettingsDialog::playSound(int row) {
-    const std::string path = Trim(windowText(ctl(SettingsTxtId(row))));
+    const std::string path = Trim(WindowText(ctl(SettingsTxtId(row))));
     if (!path.empty()) {
         partners_.sound.PlaySoundFile(path, kSoundAliases[row]);
     } else if (services_.prompter.AskYesNo(LoadText(Text::AskAddSoundToPlay))) {
@@ -714,27 +698,29 @@ std::optional<LRESULT> SettingsDialog::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
     return std::nullopt;
 }
 
-LRESULT CALLBACK SettingsDialog::KeyBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<SettingsDialog*>(data);
-    const std::string& entry =
-        self->form_.Hotkeys[static_cast<size_t>(self->form_.Choice(SettingsChoice::HotkeyShown))];
+std::optional<LRESULT> SettingsDialog::OnControlMessage(UINT_PTR id, HWND, UINT msg, WPARAM wp, LPARAM lp) {
+    if (id == kSubclassPanel) {
+        // The viewport and the panel hand their controls' notifications to the dialog.
+        if (msg == WM_COMMAND || msg == WM_HSCROLL || msg == WM_NOTIFY) return SendMessageA(hwnd(), msg, wp, lp);
+        return std::nullopt;
+    }
+    const std::string& entry = form_.Hotkeys[static_cast<size_t>(form_.Choice(SettingsChoice::HotkeyShown))];
     switch (msg) {
-        // Every key and character is the dialog's: the box only shows the key chosen.
-        case WM_KEYDOWN: self->onHotkeyKey(EntryForKeyDown(entry, static_cast<int>(wp))); return 0;
+        // Every key and character is the dialog's: the key box only shows the key chosen.
+        case WM_KEYDOWN: onHotkeyKey(EntryForKeyDown(entry, static_cast<int>(wp))); return 0;
         case WM_SYSKEYDOWN:
             // F10 comes as a system key; Alt and the access keys go on as usual.
             if (wp != VK_F10) break;
-            self->onHotkeyKey(EntryForKeyDown(entry, static_cast<int>(wp)));
+            onHotkeyKey(EntryForKeyDown(entry, static_cast<int>(wp)));
             return 0;
-        case WM_CHAR: self->onHotkeyKey(EntryForCharacter(entry, static_cast<int>(wp))); return 0;
+        case WM_CHAR: onHotkeyKey(EntryForCharacter(entry, static_cast<int>(wp))); return 0;
         case WM_PASTE:
         case WM_CUT:
         case WM_CLEAR:
         case WM_UNDO:
         case WM_CONTEXTMENU: return 0;
-        case WM_NCDESTROY: RemoveWindowSubclass(hwnd, &SettingsDialog::KeyBoxProc, 0); break;
     }
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    return std::nullopt;
 }
 
 }  // namespace vlm

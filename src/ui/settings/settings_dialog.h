@@ -16,8 +16,8 @@
 #include "platform/prompter.h"
 #include "platform/system.h"
 #include "ui/common/dialog.h"
-#include "ui/desktop/tool_tip.h"
-#include "ui/shell/companions.h"
+#include "ui/common/tool_tip.h"
+#include "ui/common/companions.h"
 
 namespace vlm {
 
@@ -45,6 +45,9 @@ public:
     ~SettingsDialog() override;
 
 private:
+    // The subclassed controls: the viewport and the panel, and the hotkey's key box.
+    enum : UINT_PTR { kSubclassPanel = 1, kSubclassKeyBox };
+
     std::string Caption() const override;
     void OnCreate() override;
     std::optional<SIZE> Layout() override;
@@ -52,6 +55,7 @@ private:
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
     std::optional<LRESULT> OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    std::optional<LRESULT> OnControlMessage(UINT_PTR id, HWND control, UINT msg, WPARAM wp, LPARAM lp) override;
 
     HWND ctl(int id) const;
     HWND panelControl(const char* cls, const std::string& text, DWORD style, int id, DWORD exStyle = 0);
@@ -74,7 +78,6 @@ private:
     void restore();
     void onHotkeyKey(const std::optional<std::string>& entry);
 
-    static LRESULT CALLBACK KeyBoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     SettingsServices services_;
     SettingsPartners partners_;

@@ -22,7 +22,7 @@
 #include "ui/security/lock_screen.h"
 #include "ui/security/password_windows.h"
 #include "ui/floating/floating_window.h"
-#include "ui/shell/companions.h"
+#include "ui/common/companions.h"
 #include "ui/sound/app_sound_player.h"
 #include "ui/timesync/app_time_sync.h"
 

@@ -14,6 +14,7 @@
 #include "ui/common/dpi.h"
 #include "ui/common/opacity.h"
 #include "ui/shell/about_dialog.h"
+#include "ui/timesync/time_client_host.h"
 
 namespace vlm {
 
@@ -195,7 +196,7 @@ void MainWindow::OnCreate() {
     makeControl(WC_BUTTONA, LoadText(Text::FrameTaskType), BS_GROUPBOX, kFrameTasks);
     for (int k = 0; k < kTaskKindCount; ++k) {
         HWND box = makeControl(WC_BUTTONA, taskCaption(k), BS_AUTOCHECKBOX | WS_TABSTOP, kChk + k);
-        SetWindowSubclass(box, &MainWindow::TaskBoxProc, static_cast<UINT_PTR>(k), reinterpret_cast<DWORD_PTR>(this));
+        subclass(box, static_cast<UINT_PTR>(k));
     }
     for (const auto& b : kButtons)
         makeControl(WC_BUTTONA, LoadText(b.caption),
@@ -482,13 +483,11 @@ void MainWindow::onTaskBoxRightClick(TaskKind kind) {
     }
 }
 
-LRESULT CALLBACK MainWindow::TaskBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data) {
-    if (msg == WM_RBUTTONUP) {
-        RunStep([&] { reinterpret_cast<MainWindow*>(data)->onTaskBoxRightClick(static_cast<TaskKind>(id)); });
-        return 0;
-    }
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &MainWindow::TaskBoxProc, id);
-    return DefSubclassProc(hwnd, msg, wp, lp);
+// The task boxes, subclassed with their task kind as id.
+std::optional<LRESULT> MainWindow::OnControlMessage(UINT_PTR id, HWND, UINT msg, WPARAM, LPARAM) {
+    if (msg != WM_RBUTTONUP) return std::nullopt;
+    onTaskBoxRightClick(static_cast<TaskKind>(id));
+    return 0;
 }
 
 void MainWindow::showAbout() {
@@ -763,10 +762,8 @@ void MainWindow::ApplySettings() {
     RunStep(
         [&] { ApplyRunAtLogon(deps_.registry, s.Flag(SettingsFlag::RunAtLogon), deps_.lists.appDir, ExeBaseName()); });
     registerHotkeys();
-    if (deps_.system.IsNT()) {
-        SetWindowOpacity(hwnd_, s.Opacity[0]);
-        RunStep([&] { deps_.companions.floating.SetOpacity(s.Opacity[1]); });
-    }
+    SetWindowOpacity(hwnd_, s.Opacity[0]);
+    RunStep([&] { deps_.companions.floating.SetOpacity(s.Opacity[1]); });
     // Windows' automatic log-on and the start-up protection flag.
     RunStep([&] { ApplyAutoLogon(deps_.system, s); });
     RunStep([&] { deps_.companions.passwords.ApplyProtection(s); });

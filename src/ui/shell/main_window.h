@@ -25,10 +25,10 @@
 #include "platform/prompter.h"
 #include "platform/system.h"
 #include "ui/common/window.h"
-#include "ui/desktop/tool_tip.h"
+#include "ui/common/tool_tip.h"
 #include "ui/desktop/tray_icon.h"
 #include "ui/scheduling/evaluation_timers.h"
-#include "ui/shell/companions.h"
+#include "ui/common/companions.h"
 #include "ui/shell/tray_menu.h"
 
 namespace vlm {
@@ -124,6 +124,7 @@ protected:
     bool OnClose() override;
     void OnDestroy() override;
     std::optional<LRESULT> OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    std::optional<LRESULT> OnControlMessage(UINT_PTR id, HWND control, UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     HWND scheduleList(int list) const;
@@ -159,7 +160,6 @@ private:
     void showUptime();
     HICON programIcon() const;
 
-    static LRESULT CALLBACK TaskBoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     MainWindowDeps deps_;
     StoredExecutorSources sources_;

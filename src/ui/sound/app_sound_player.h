@@ -10,7 +10,7 @@
 
 #include "core/sound/sounds.h"
 #include "ui/common/window.h"
-#include "ui/shell/companions.h"
+#include "ui/common/companions.h"
 
 namespace vlm {
 

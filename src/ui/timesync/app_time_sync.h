@@ -5,7 +5,7 @@
 
 #include "platform/config_file.h"
 #include "platform/system.h"
-#include "ui/shell/companions.h"
+#include "ui/common/companions.h"
 #include "ui/timesync/time_client_host.h"
 
 namespace vlm {

@@ -1,6 +1,5 @@
 #include "ui/timesync/time_client_host.h"
 
-#include "ui/desktop/tray_icon.h"
 
 namespace vlm {
 

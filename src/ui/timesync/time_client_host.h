@@ -13,6 +13,9 @@
 
 namespace vlm {
 
+// The message that brings the socket's notifications to the window that asked (1026).
+inline constexpr UINT kSocketMessage = WM_USER + 2;
+
 class TimeClientHost {
 public:
     explicit TimeClientHost(System& system);

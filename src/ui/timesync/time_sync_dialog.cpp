@@ -9,7 +9,6 @@
 #include "core/timesync/time_servers.h"
 #include "platform/win32/system_clock.h"
 #include "resources/resource_ids.h"
-#include "ui/desktop/tray_icon.h"
 
 namespace vlm {
 
@@ -19,13 +18,6 @@ constexpr UINT_PTR kTimerTi = 1;
 constexpr int kOkId = IDOK, kCancelId = IDCANCEL;
 // Reading order of the buttons at the bottom: Ok, Cancel, Apply.
 constexpr int kBottomButtons[] = {kOkId, kCancelId, kTsApplyId};
-
-std::string windowText(HWND hwnd) {
-    const int length = GetWindowTextLengthA(hwnd);
-    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(hwnd, text.data(), length + 1)));
-    return text;
-}
 
 Text captionOf(int id) {
     switch (id) {
@@ -160,7 +152,7 @@ void TimeSyncDialog::showLocalTime() {
     SetWindowTextA(item(kTsLocalTimeId), text.c_str());
 }
 
-void TimeSyncDialog::request(bool setClock) { host_.Request(hwnd(), windowText(item(kTsServerListId)), setClock); }
+void TimeSyncDialog::request(bool setClock) { host_.Request(hwnd(), WindowText(item(kTsServerListId)), setClock); }
 
 void TimeSyncDialog::store() {
     const auto index = static_cast<int>(SendMessageA(item(kTsServerListId), CB_GETCURSEL, 0, 0));

@@ -8,7 +8,7 @@
 
 #include "platform/config_file.h"
 #include "ui/common/dialog.h"
-#include "ui/desktop/tool_tip.h"
+#include "ui/common/tool_tip.h"
 #include "ui/timesync/time_client_host.h"
 
 namespace vlm {

@@ -1,4 +1,4 @@
-#include "ui/desktop/tool_tip.h"
+#include "ui/common/tool_tip.h"
 
 #include <commctrl.h>
 

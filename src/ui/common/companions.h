@@ -1,5 +1,6 @@
 // The windows the main window opens or asks, each behind an interface of its own with no
-// do-nothing defaults: a window that is missing is a compile error.
+// do-nothing defaults: a window that is missing is a compile error. They sit in ui/common, below
+// both the main window that calls them and the feature folders that implement them.
 #pragma once
 
 #include <windows.h>
