@@ -286,6 +286,45 @@ TEST_F(AdvancedEditor, ReplaceGivesANumberZeroEntryItsSettingsAndOkCommitsThem) 
     EXPECT_EQ(perEntry.PerEntryData, std::vector<std::string>{"1C:\\plan.doc"});
 }
 
+TEST_F(AdvancedEditor, FilesOfRemovedEntriesGoOnlyOnceTheListIsOnDisk) {
+    const std::string lock = "----003209310004-00017.txt", shutdown = "2005123124600100-00009.txt";
+    const std::string oldList = std::string("100017") + kLockText + "\r\n000009" + kShutdownText + "\r\n";
+    struct Case {
+        const char* how;
+        bool failing, readOnly;
+        bool stored, listWritten, lockCommitted, shutdownKept;
+        size_t errorsTold;
+    } cases[] = {
+        {"write fails", true, false, false, false, false, true, 1},
+        {"read-only, No", false, true, true, false, true, true, 0},
+        {"written", false, false, true, true, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        files.files.clear();
+        files.failingPaths.clear();
+        errors.errors.clear();
+        files.Put(kMta, oldList, c.readOnly ? kAttrReadOnly : kAttrNormal);
+        files.Put(committed(lock), "1C:\\sea.bmp\r\n0\r\n");
+        files.Put(committed(shutdown), "\r\n");
+        prompter.answers = {PromptAnswer::No};
+        model.Load();
+        if (c.failing) files.failingPaths.insert(kMta);
+        model.UseEntry(0);
+        stores = std::vector<std::string>{"1C:\\other.bmp", "0"};
+        model.Settings();
+        model.Replace(0);
+        model.SetChecked(1, false);
+        model.DeleteUnchecked();
+
+        EXPECT_EQ(model.Store(), c.stored) << c.how;
+        EXPECT_EQ(files.Content(kMta) != oldList, c.listWritten) << c.how;
+        EXPECT_EQ(files.Content(committed(lock)) == "1C:\\other.bmp\r\n0\r\n", c.lockCommitted) << c.how;
+        EXPECT_EQ(files.Exists(committed(shutdown)), c.shutdownKept) << c.how;
+        EXPECT_EQ(errors.errors.size(), c.errorsTold) << c.how;
+        model.Unload();
+    }
+}
+
 TEST_F(AdvancedEditor, CancelLeavesTheListAndTheCommittedFilesAsTheyWere) {
     files.Put(kMta, std::string("100017") + kLockText + "\r\n");
     files.Put(committed("----003209310004-00017.txt"), "1C:\\sea.bmp\r\n0\r\n");

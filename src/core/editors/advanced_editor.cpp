@@ -277,10 +277,13 @@ void AdvancedEditorModel::Settings() {
     SavePendingFile(lists_, code);
 }
 
-void AdvancedEditorModel::Store() {
+bool AdvancedEditorModel::Store() {
     RunStep([&] { WriteText(lists_.config, ConfigKey::AdvancedComboBox, code_); });
-    RunStep([&] { WriteAdvancedList(lists_, entries_); });
-    // The settings files are committed whether or not the list could be written.
+    SaveOutcome listSaved = SaveOutcome::Failed;
+    RunStep([&] { listSaved = WriteAdvancedList(lists_, entries_); });
+    // A list that did not reach the disk still names the entries of the last commit, with
+    // their settings as they were: nothing is committed (the failure has been told).
+    if (listSaved == SaveOutcome::Failed) return false;
     std::set<std::string> named;
     bool folderMade = false;
     for (const AdvancedEntry& e : entries_) {
@@ -291,6 +294,8 @@ void AdvancedEditorModel::Store() {
         folderMade = true;
         copyFile(workPath(name), entryPath(name));
     }
+    // The user kept a read-only list as it was: its entries keep their files.
+    if (listSaved != SaveOutcome::Written) return true;
     for (const std::string& name : lists_.files.FileNames(entryFolder_, LoadText(Text::SettingsFileExtension))) {
         if (named.count(lower(name))) continue;
         const std::string path = entryPath(name);
@@ -298,6 +303,7 @@ void AdvancedEditorModel::Store() {
             lists_.files.SetAttributes(path, kAttrNormal);
         reportStatus(path, lists_.files.Delete(path));
     }
+    return true;
 }
 
 }  // namespace vlm

@@ -185,8 +185,8 @@ void ReadAdvancedList(ListServices& s, const std::string& path, std::vector<Adva
                               Text::AdvancedLinesUnreadableOne, Text::AdvancedLinesUnreadable);
 }
 
-void WriteAdvancedList(ListServices& s, const std::vector<AdvancedEntry>& entries) {
-    SaveTextFile(s, LoadText(Text::ListFileAdvanced), FormatAdvancedList(entries));
+SaveOutcome WriteAdvancedList(ListServices& s, const std::vector<AdvancedEntry>& entries) {
+    return SaveTextFile(s, LoadText(Text::ListFileAdvanced), FormatAdvancedList(entries));
 }
 
 std::vector<AdvancedRunEntry> CheckedRunEntries(const std::vector<AdvancedEntry>& entries) {

@@ -75,8 +75,8 @@ std::string PendingFileName(std::string_view code);
 // reported in one message for the file.
 void ReadAdvancedList(ListServices& s, const std::string& path, std::vector<AdvancedEntry>& entries);
 // Rewrites mta.txt: a read-only file only after the user agrees (text 113), and it stays
-// read-only; a failed write leaves the old file whole.
-void WriteAdvancedList(ListServices& s, const std::vector<AdvancedEntry>& entries);
+// read-only; a failed write leaves the old file whole and is reported once.
+SaveOutcome WriteAdvancedList(ListServices& s, const std::vector<AdvancedEntry>& entries);
 
 // What Start takes of the list: the code and number of each checked entry, in list order.
 std::vector<AdvancedRunEntry> CheckedRunEntries(const std::vector<AdvancedEntry>& entries);
