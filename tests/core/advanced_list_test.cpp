@@ -129,12 +129,14 @@ TEST_F(AdvancedFiles, PerEntryDataPresetsAndTheWorkingCopyFirst) {
     files.Put(committed(name + ".txt"), "1committed.exe\r\n");
     LoadPerEntryData(s, name);
     EXPECT_EQ(perEntry.PerEntryData, (std::vector<std::string>{"1committed.exe"}));
+    perEntry.workingCopiesOpen = true;  // as while the editor is loaded
     files.Put(work(name + ".txt"), " 1 working.exe \r\n0other.exe");
     LoadPerEntryData(s, name);
     EXPECT_EQ(perEntry.PerEntryData, (std::vector<std::string>{" 1 working.exe ", "0other.exe"}));
     files.Put(work(name + ".txt"), "");  // an empty file keeps the presets
     LoadPerEntryData(s, name);
     EXPECT_EQ(perEntry.PerEntryData, (std::vector<std::string>{""}));
+    perEntry.workingCopiesOpen = false;
 
     // A fired entry has its settings active exactly between Begin and End.
     StoredEntrySettings settings(s);
@@ -323,6 +325,45 @@ TEST_F(AdvancedEditor, FilesOfRemovedEntriesGoOnlyOnceTheListIsOnDisk) {
         EXPECT_EQ(errors.errors.size(), c.errorsTold) << c.how;
         model.Unload();
     }
+}
+
+TEST_F(AdvancedEditor, WorkingCopiesLeftByAKilledEditorAreNeverUsed) {
+    // An edit the program was killed in: the list names the entry, its committed settings
+    // close notepad, the unconfirmed working copy closes explorer.
+    const std::string name = "----003209310005-00017";
+    files.Put(kMta, "100017Yearly Monthly Mon. 8Hour 30Minute Per sec.     Close program     task code:" +
+                        name.substr(0, 16) + "\r\n");
+    files.Put(committed(name + ".txt"), "1notepad.exe\r\n");
+    files.Put(work(name + ".txt"), "1explorer.exe\r\n");
+    files.Put(work("----003209310005.txt"), "1explorer.exe\r\n");
+
+    // The next run fires the entry with what was committed.
+    StoredEntrySettings firing(s);
+    firing.Begin(name);
+    EXPECT_EQ(perEntry.PerEntryData, std::vector<std::string>{"1notepad.exe"});
+    firing.End();
+
+    // The editor opens on the committed settings and starts with an empty WorkFolder.
+    model.Load();
+    EXPECT_EQ(files.FileNames(kWorkFolder, ".txt"), std::vector<std::string>{});
+    model.UseEntry(0);
+    model.Settings();  // the combination's pending file was left too: presets instead
+    EXPECT_EQ(perEntry.PerEntryData, std::vector<std::string>{""});
+    model.Store();
+    EXPECT_EQ(files.Content(committed(name + ".txt")), "1notepad.exe\r\n");
+
+    // While it is open, what it wrote is what a firing sees; once closed, no longer.
+    stores = std::vector<std::string>{"1calc.exe"};
+    model.Settings();
+    model.Replace(0);
+    firing.Begin(name);
+    EXPECT_EQ(perEntry.PerEntryData, std::vector<std::string>{"1calc.exe"});
+    firing.End();
+    model.Unload();
+    firing.Begin(name);
+    EXPECT_EQ(perEntry.PerEntryData, std::vector<std::string>{"1notepad.exe"});
+    firing.End();
+    EXPECT_TRUE(errors.errors.empty());
 }
 
 TEST_F(AdvancedEditor, CancelLeavesTheListAndTheCommittedFilesAsTheyWere) {

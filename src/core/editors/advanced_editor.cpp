@@ -65,10 +65,20 @@ void AdvancedEditorModel::Load() {
     if (stored.size() != kTaskCodeLength) stored = fallback;
     setBoxes(BoxesFromCode(stored), true);
     RunStep([&] { ReadAdvancedList(lists_, AdvancedListPath(lists_.appDir), entries_); });
+    // A WorkFolder that exists now was left by an editor that never closed (the program was
+    // killed): its copies were never confirmed, so they go before this editor starts its own.
+    discardWorkFolder();
     RunStep([&] { lists_.helpers.MakeFolderPath(workFolder_); });
+    lists_.perEntry.workingCopiesOpen = true;
 }
 
 void AdvancedEditorModel::Unload() {
+    lists_.perEntry.workingCopiesOpen = false;
+    discardWorkFolder();
+}
+
+void AdvancedEditorModel::discardWorkFolder() {
+    // A missing folder makes the operation do nothing.
     RunStep([&] { lists_.helpers.RunFileOperation(0, FileOperation::Delete, workFolder_, std::string()); });
 }
 
@@ -127,7 +137,7 @@ void AdvancedEditorModel::recompute(bool taskClicked) {
 }
 
 std::optional<std::string> AdvancedEditorModel::effectiveFile(const std::string& name) const {
-    if (lists_.files.Exists(workPath(name))) return workPath(name);
+    if (lists_.perEntry.workingCopiesOpen && lists_.files.Exists(workPath(name))) return workPath(name);
     if (lists_.files.Exists(entryPath(name))) return entryPath(name);
     return std::nullopt;
 }

@@ -32,7 +32,7 @@ public:
 
     // Loading: the combination stored in [Multi-Running(advanced)] ComboBox (else every year,
     // every month, today's day, the current time, Shutdown), the list from mta.txt, and
-    // WorkFolder made.
+    // WorkFolder made afresh (what an editor that never closed left there is discarded).
     void Load();
     // Closing, any way: WorkFolder removed with its content.
     void Unload();
@@ -80,6 +80,7 @@ private:
     void setBoxes(const EntryBoxes& boxes, bool withTask);
     void recompute(bool taskClicked);
     void setAll(bool checked);
+    void discardWorkFolder();
     int drawSettingsNumber();
     bool numberTaken(int number) const;
     // The file of that name as the editor sees it: the working copy, else the committed one.

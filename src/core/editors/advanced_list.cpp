@@ -209,7 +209,7 @@ void LoadPerEntryData(ListServices& s, const std::string& name) {
         data = {""};
     const std::string file = name + LoadText(Text::SettingsFileExtension);
     std::string path = WorkFolder(s.appDir) + "\\" + file;
-    if (!s.files.Exists(path)) path = EntryFolder(s.appDir) + "\\" + file;
+    if (!s.perEntry.workingCopiesOpen || !s.files.Exists(path)) path = EntryFolder(s.appDir) + "\\" + file;
     std::optional<std::string> content = ReadTextFile(s, path);
     if (!content) return;
     std::vector<std::string> lines = splitLines(*content);

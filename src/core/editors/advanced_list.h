@@ -84,7 +84,7 @@ std::vector<AdvancedRunEntry> CheckedRunEntries(const std::vector<AdvancedEntry>
 // --- PerEntryData -------------------------------------------------------------------------
 // Fills PerEntryData for a pending file (name = a task code) or a settings file (name =
 // code + "-" + five digits): the task's presets, replaced by the lines of the file found in
-// WorkFolder, else in EntryFolder, when it has at least one line.
+// WorkFolder while the editor is loaded, else in EntryFolder, when it has at least one line.
 void LoadPerEntryData(ListServices& s, const std::string& name);
 // Writes PerEntryData as the pending file of the code in WorkFolder (made when missing).
 void SavePendingFile(ListServices& s, std::string_view code);
