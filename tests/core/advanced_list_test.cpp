@@ -413,6 +413,31 @@ TEST_F(AdvancedEditor, ExportAndImportCarryTheSettingsFiles) {
     EXPECT_TRUE(errors.errors.empty());
 }
 
+TEST_F(AdvancedEditor, ImportTakesOnlyLinesThatEndInATaskCode) {
+    // A file name is made from each line's code: these would reach outside the folders.
+    const std::string beside = "D:\\Backup\\Multi-Running(advanced)\\";
+    files.Put("D:\\Backup\\week.txt", std::string("100017") + kLockText +
+                                            "\r\n100001Lock     task code:..\\..\\..\\Windows\r\n"
+                                            "100002Lock     task code:----0032093100:4\r\n");
+    files.Put(beside + "----003209310004-00017.txt", "1C:\\sea.bmp\r\n0\r\n");
+    files.Put(beside + "..\\..\\..\\Windows-00001.txt", "1C:\\evil.bmp\r\n0\r\n");
+    model.Load();
+    dialogs.answers = {std::string("D:\\Backup\\week.txt") + '\0'};
+    model.Import(0);
+    ASSERT_EQ(model.Entries().size(), 1u);
+    EXPECT_EQ(model.Entries()[0].text, kLockText);
+    EXPECT_EQ(files.Content(work("----003209310004-00017.txt")), "1C:\\sea.bmp\r\n0\r\n");
+    for (const auto& [path, file] : files.files)
+        EXPECT_TRUE(path.rfind("D:\\", 0) == 0 || path.find("..") == std::string::npos) << path;
+    ASSERT_EQ(errors.errors.size(), 1u);
+    EXPECT_NE(errors.errors[0].find("2 lines do not end in a task code"), std::string::npos) << errors.errors[0];
+
+    EXPECT_TRUE(IsTaskCode("----003209310004"));
+    EXPECT_TRUE(IsTaskCode("2005123124600100"));
+    for (const char* code : {"..\\..\\..\\Windows", "----0032093100:4", "-----03209310004", "----00320931000"})
+        EXPECT_FALSE(IsTaskCode(code)) << code;
+}
+
 TEST_F(AdvancedEditor, ListCommandsAndADoubleClick) {
     files.Put(
         kMta,

@@ -228,6 +228,7 @@ void AdvancedEditorModel::Export(WindowHandle owner) {
     const std::string beside = folderOf(*path) + "\\" + LoadText(Text::ScheduleAdvanced);
     bool folderMade = false;
     for (const AdvancedEntry& e : entries_) {
+        if (!IsTaskCode(CodeOfText(e.text))) continue;
         const std::string name = SettingsFileName(CodeOfText(e.text), e.SettingsNumber);
         const std::optional<std::string> from = effectiveFile(name);
         if (!from) continue;
@@ -245,6 +246,18 @@ void AdvancedEditorModel::Import(WindowHandle owner) {
     const std::string& path = chosen.paths.front();
     const size_t first = entries_.size();
     ReadAdvancedList(lists_, path, entries_);
+    // The settings file's name comes from the line's code: a line whose code is not one
+    // (a "..\" in it would name a file outside the folders) is not taken.
+    UnreadableLines refused;
+    for (size_t i = first; i < entries_.size();) {
+        if (IsTaskCode(CodeOfText(entries_[i].text))) {
+            ++i;
+            continue;
+        }
+        if (refused.count++ == 0) refused.first = entries_[i].text;
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    ReportUnreadableLines("\"" + path + "\"", refused, Text::ImportLinesWithoutCodeOne, Text::ImportLinesWithoutCode);
     const std::string beside = folderOf(path) + "\\" + LoadText(Text::ScheduleAdvanced);
     bool folderMade = false;
     for (size_t i = first; i < entries_.size(); ++i) {
@@ -297,6 +310,7 @@ bool AdvancedEditorModel::Store() {
     std::set<std::string> named;
     bool folderMade = false;
     for (const AdvancedEntry& e : entries_) {
+        if (!IsTaskCode(CodeOfText(e.text))) continue;
         const std::string name = SettingsFileName(CodeOfText(e.text), e.SettingsNumber);
         named.insert(lower(name));
         if (!lists_.files.Exists(workPath(name))) continue;

@@ -26,6 +26,9 @@ struct AdvancedEntry {
 
 // The right-most 16 characters of an entry's text.
 std::string CodeOfText(std::string_view text);
+// Whether a code has the form the editor builds: four digits or four hyphens, then twelve
+// digits. Settings file names are made from codes, so only such a code may name a file.
+bool IsTaskCode(std::string_view code);
 
 // The seven boxes of the advanced editor: the year box's text ("Yearly" or a year typed or
 // chosen) and the list positions of the month, day, hour, minute, second and task boxes.
