@@ -1,5 +1,8 @@
 #include "platform/win32/win_data_protection.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <windows.h>
 #include <dpapi.h>
 
@@ -32,6 +35,14 @@ std::optional<std::string> WinDataProtection::Unprotect(const std::vector<std::u
     if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out.blob))
         return std::nullopt;
     return std::string(reinterpret_cast<char*>(out.blob.pbData), out.blob.cbData);
+}
+
+bool WinDataProtection::IsProtectedData(const std::vector<std::uint8_t>& blob) {
+    // What CryptProtectData writes begins with its structure version (1, little-endian) and
+    // the GUID of the default protection provider, df9d8cd0-1501-11d1-8c7a-00c04fc297eb.
+    static const std::uint8_t header[] = {0x01, 0x00, 0x00, 0x00, 0xD0, 0x8C, 0x9D, 0xDF, 0x01, 0x15,
+                                          0xD1, 0x11, 0x8C, 0x7A, 0x00, 0xC0, 0x4F, 0xC2, 0x97, 0xEB};
+    return blob.size() > sizeof header && std::equal(std::begin(header), std::end(header), blob.begin());
 }
 
 }  // namespace vlm
