@@ -38,11 +38,13 @@ std::optional<std::string> WinDataProtection::Unprotect(const std::vector<std::u
 }
 
 bool WinDataProtection::IsProtectedData(const std::vector<std::uint8_t>& blob) {
-    // What CryptProtectData writes begins with its structure version (1, little-endian) and
-    // the GUID of the default protection provider, df9d8cd0-1501-11d1-8c7a-00c04fc297eb.
-    static const std::uint8_t header[] = {0x01, 0x00, 0x00, 0x00, 0xD0, 0x8C, 0x9D, 0xDF, 0x01, 0x15,
-                                          0xD1, 0x11, 0x8C, 0x7A, 0x00, 0xC0, 0x4F, 0xC2, 0x97, 0xEB};
-    return blob.size() > sizeof header && std::equal(std::begin(header), std::end(header), blob.begin());
+    // What CryptProtectData writes begins with its structure version, 1 (little-endian),
+    // followed by the provider's and the master key's GUIDs and much more; typed text that
+    // happens to be Base64 does not decode to that. The provider GUID is not checked: it is
+    // the system's to choose.
+    static const std::uint8_t version[] = {0x01, 0x00, 0x00, 0x00};
+    constexpr size_t kShortestBlob = 4 + 16 + 4 + 16;
+    return blob.size() >= kShortestBlob && std::equal(std::begin(version), std::end(version), blob.begin());
 }
 
 }  // namespace vlm
