@@ -16,6 +16,9 @@ public:
     virtual std::optional<std::vector<std::uint8_t>> Protect(const std::string& plain) = 0;
     // The plain text of a protected blob; nullopt when blob is not valid protected data.
     virtual std::optional<std::string> Unprotect(const std::vector<std::uint8_t>& blob) = 0;
+    // Whether blob has the form of protected data, whether or not this user can unprotect
+    // it (data protected by another user or on another computer cannot be).
+    virtual bool IsProtectedData(const std::vector<std::uint8_t>& blob) = 0;
 };
 
 }  // namespace vlm

@@ -129,12 +129,14 @@ TEST_F(AdvancedFiles, PerEntryDataPresetsAndTheWorkingCopyFirst) {
     files.Put(committed(name + ".txt"), "1committed.exe\r\n");
     LoadPerEntryData(s, name);
     EXPECT_EQ(perEntry.PerEntryData, (std::vector<std::string>{"1committed.exe"}));
+    perEntry.workingCopiesOpen = true;  // as while the editor is loaded
     files.Put(work(name + ".txt"), " 1 working.exe \r\n0other.exe");
     LoadPerEntryData(s, name);
     EXPECT_EQ(perEntry.PerEntryData, (std::vector<std::string>{" 1 working.exe ", "0other.exe"}));
     files.Put(work(name + ".txt"), "");  // an empty file keeps the presets
     LoadPerEntryData(s, name);
     EXPECT_EQ(perEntry.PerEntryData, (std::vector<std::string>{""}));
+    perEntry.workingCopiesOpen = false;
 
     // A fired entry has its settings active exactly between Begin and End.
     StoredEntrySettings settings(s);
@@ -286,6 +288,84 @@ TEST_F(AdvancedEditor, ReplaceGivesANumberZeroEntryItsSettingsAndOkCommitsThem) 
     EXPECT_EQ(perEntry.PerEntryData, std::vector<std::string>{"1C:\\plan.doc"});
 }
 
+TEST_F(AdvancedEditor, FilesOfRemovedEntriesGoOnlyOnceTheListIsOnDisk) {
+    const std::string lock = "----003209310004-00017.txt", shutdown = "2005123124600100-00009.txt";
+    const std::string oldList = std::string("100017") + kLockText + "\r\n000009" + kShutdownText + "\r\n";
+    struct Case {
+        const char* how;
+        bool failing, readOnly;
+        bool stored, listWritten, lockCommitted, shutdownKept;
+        size_t errorsTold;
+    } cases[] = {
+        {"write fails", true, false, false, false, false, true, 1},
+        {"read-only, No", false, true, true, false, true, true, 0},
+        {"written", false, false, true, true, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        files.files.clear();
+        files.failingPaths.clear();
+        errors.errors.clear();
+        files.Put(kMta, oldList, c.readOnly ? kAttrReadOnly : kAttrNormal);
+        files.Put(committed(lock), "1C:\\sea.bmp\r\n0\r\n");
+        files.Put(committed(shutdown), "\r\n");
+        prompter.answers = {PromptAnswer::No};
+        model.Load();
+        if (c.failing) files.failingPaths.insert(kMta);
+        model.UseEntry(0);
+        stores = std::vector<std::string>{"1C:\\other.bmp", "0"};
+        model.Settings();
+        model.Replace(0);
+        model.SetChecked(1, false);
+        model.DeleteUnchecked();
+
+        EXPECT_EQ(model.Store(), c.stored) << c.how;
+        EXPECT_EQ(files.Content(kMta) != oldList, c.listWritten) << c.how;
+        EXPECT_EQ(files.Content(committed(lock)) == "1C:\\other.bmp\r\n0\r\n", c.lockCommitted) << c.how;
+        EXPECT_EQ(files.Exists(committed(shutdown)), c.shutdownKept) << c.how;
+        EXPECT_EQ(errors.errors.size(), c.errorsTold) << c.how;
+        model.Unload();
+    }
+}
+
+TEST_F(AdvancedEditor, WorkingCopiesLeftByAKilledEditorAreNeverUsed) {
+    // An edit the program was killed in: the list names the entry, its committed settings
+    // close notepad, the unconfirmed working copy closes explorer.
+    const std::string name = "----003209310005-00017";
+    files.Put(kMta, "100017Yearly Monthly Mon. 8Hour 30Minute Per sec.     Close program     task code:" +
+                        name.substr(0, 16) + "\r\n");
+    files.Put(committed(name + ".txt"), "1notepad.exe\r\n");
+    files.Put(work(name + ".txt"), "1explorer.exe\r\n");
+    files.Put(work("----003209310005.txt"), "1explorer.exe\r\n");
+
+    // The next run fires the entry with what was committed.
+    StoredEntrySettings firing(s);
+    firing.Begin(name);
+    EXPECT_EQ(perEntry.PerEntryData, std::vector<std::string>{"1notepad.exe"});
+    firing.End();
+
+    // The editor opens on the committed settings and starts with an empty WorkFolder.
+    model.Load();
+    EXPECT_EQ(files.FileNames(kWorkFolder, ".txt"), std::vector<std::string>{});
+    model.UseEntry(0);
+    model.Settings();  // the combination's pending file was left too: presets instead
+    EXPECT_EQ(perEntry.PerEntryData, std::vector<std::string>{""});
+    model.Store();
+    EXPECT_EQ(files.Content(committed(name + ".txt")), "1notepad.exe\r\n");
+
+    // While it is open, what it wrote is what a firing sees; once closed, no longer.
+    stores = std::vector<std::string>{"1calc.exe"};
+    model.Settings();
+    model.Replace(0);
+    firing.Begin(name);
+    EXPECT_EQ(perEntry.PerEntryData, std::vector<std::string>{"1calc.exe"});
+    firing.End();
+    model.Unload();
+    firing.Begin(name);
+    EXPECT_EQ(perEntry.PerEntryData, std::vector<std::string>{"1notepad.exe"});
+    firing.End();
+    EXPECT_TRUE(errors.errors.empty());
+}
+
 TEST_F(AdvancedEditor, CancelLeavesTheListAndTheCommittedFilesAsTheyWere) {
     files.Put(kMta, std::string("100017") + kLockText + "\r\n");
     files.Put(committed("----003209310004-00017.txt"), "1C:\\sea.bmp\r\n0\r\n");
@@ -331,6 +411,31 @@ TEST_F(AdvancedEditor, ExportAndImportCarryTheSettingsFiles) {
     EXPECT_EQ(otherFiles.Content("E:\\Velmora\\Multi-Running(advanced)\\----003209310004-00017.txt"),
               "1C:\\sea.bmp\r\n0\r\n");
     EXPECT_TRUE(errors.errors.empty());
+}
+
+TEST_F(AdvancedEditor, ImportTakesOnlyLinesThatEndInATaskCode) {
+    // A file name is made from each line's code: these would reach outside the folders.
+    const std::string beside = "D:\\Backup\\Multi-Running(advanced)\\";
+    files.Put("D:\\Backup\\week.txt", std::string("100017") + kLockText +
+                                            "\r\n100001Lock     task code:..\\..\\..\\Windows\r\n"
+                                            "100002Lock     task code:----0032093100:4\r\n");
+    files.Put(beside + "----003209310004-00017.txt", "1C:\\sea.bmp\r\n0\r\n");
+    files.Put(beside + "..\\..\\..\\Windows-00001.txt", "1C:\\evil.bmp\r\n0\r\n");
+    model.Load();
+    dialogs.answers = {std::string("D:\\Backup\\week.txt") + '\0'};
+    model.Import(0);
+    ASSERT_EQ(model.Entries().size(), 1u);
+    EXPECT_EQ(model.Entries()[0].text, kLockText);
+    EXPECT_EQ(files.Content(work("----003209310004-00017.txt")), "1C:\\sea.bmp\r\n0\r\n");
+    for (const auto& [path, file] : files.files)
+        EXPECT_TRUE(path.rfind("D:\\", 0) == 0 || path.find("..") == std::string::npos) << path;
+    ASSERT_EQ(errors.errors.size(), 1u);
+    EXPECT_NE(errors.errors[0].find("2 lines do not end in a task code"), std::string::npos) << errors.errors[0];
+
+    EXPECT_TRUE(IsTaskCode("----003209310004"));
+    EXPECT_TRUE(IsTaskCode("2005123124600100"));
+    for (const char* code : {"..\\..\\..\\Windows", "----0032093100:4", "-----03209310004", "----00320931000"})
+        EXPECT_FALSE(IsTaskCode(code)) << code;
 }
 
 TEST_F(AdvancedEditor, ListCommandsAndADoubleClick) {

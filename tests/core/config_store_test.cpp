@@ -165,6 +165,21 @@ TEST(AppSettings, PlainStoredPasswordIsTakenAndRewrittenProtected) {
     EXPECT_EQ(UnprotectFromStorage(dp, stored), "typed by hand");
 }
 
+TEST(AppSettings, AProtectedPasswordThatCannotBeUnprotectedIsRefusedAndTold) {
+    MemoryConfigFile cfg;
+    FakeDataProtection dp;
+    ErrorRecorder errors;
+    cfg.WriteConfigValue("Settings", "AutoLogonPassword", ProtectForStorage(dp, "hunter2"));
+    dp.otherUser = true;
+    const AppSettings s = LoadAppSettings(cfg, dp);
+    EXPECT_EQ(s.AutoLogonPassword, "");
+    ASSERT_EQ(errors.errors.size(), 1u);
+    EXPECT_EQ(errors.errors[0], LoadText(Text::LogonPasswordNotReadable));
+    // Plain text and Base64 that is not protected data are still taken as typed.
+    for (const char* plain : {"typed by hand", "aGVsbG8="}) EXPECT_EQ(UnprotectFromStorage(dp, plain), plain);
+    EXPECT_EQ(errors.errors.size(), 1u);
+}
+
 TEST(MultiLineText, StoredWithDoubleBars) {
     EXPECT_EQ(JoinLines("Time to go\r\nSee you"), "Time to go||See you");
     EXPECT_EQ(SplitLines("Time to go||See you"), "Time to go\r\nSee you");

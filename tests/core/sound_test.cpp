@@ -230,6 +230,28 @@ struct MusicFixture : AudioFixture, test::FakeListServices {
     }
 };
 
+TEST(Sounds, AChimeFileTriedIsClosedOnceItHasEndedAsTheChimeItselfWouldBe) {
+    MusicFixture f("");
+    f.sound.AddFile("C:\\hour.wav", "C:\\HOUR.WAV");
+    for (SoundAlias alias : {SoundAlias::BaoShi, SoundAlias::BaoShi1}) {
+        Chime& chime = alias == SoundAlias::BaoShi ? f.sounds.hourly : f.sounds.halfHourly;
+        const std::string name = AliasName(alias);
+        f.sounds.TryFile("C:\\hour.wav", alias);
+        EXPECT_EQ(f.sound.Playing(name), "C:\\HOUR.WAV") << name;
+        ASSERT_TRUE(chime.Releasing()) << name;
+        chime.ReleaseTick();
+        EXPECT_TRUE(f.sound.IsOpen(name)) << name;
+        f.sound.Finish(name);
+        chime.ReleaseTick();
+        EXPECT_FALSE(chime.Releasing()) << name;
+        EXPECT_FALSE(f.sound.IsOpen(name)) << name;
+    }
+    // The warning sound is the dialog's own: it closes it when it closes.
+    f.sounds.TryFile("C:\\hour.wav", SoundAlias::TaskTip);
+    EXPECT_FALSE(f.sounds.hourly.Releasing() || f.sounds.halfHourly.Releasing());
+    EXPECT_TRUE(f.errors.errors.empty());
+}
+
 TEST(BackgroundMusic, PlaysTheCheckedFilesInListOrderThenEndsOrCycles) {
     struct Case {
         bool cycle;

@@ -4,6 +4,7 @@
 
 #include "core/test_support.h"
 #include "platform/win32/win_data_protection.h"
+#include "base/text_util.h"
 #include "core/config/app_settings.h"
 #include "core/config/config_store.h"
 #include "support/scratch.h"
@@ -132,6 +133,15 @@ TEST(WinDataProtection, RoundTripsAndRejectsOtherData) {
     std::string stored = ProtectForStorage(dp, "hunter2");
     EXPECT_EQ(stored.find("hunter2"), std::string::npos);
     EXPECT_EQ(UnprotectFromStorage(dp, stored), "hunter2");
+
+    // Protected data this user cannot unprotect (its last byte spoilt, as another user's
+    // key would leave it): recognised as protected, and no password is taken from it.
+    EXPECT_FALSE(dp.IsProtectedData(garbage));
+    blob->back() ^= 0xFF;
+    EXPECT_TRUE(dp.IsProtectedData(*blob));
+    ErrorRecorder errors;
+    EXPECT_EQ(UnprotectFromStorage(dp, Base64Encode(*blob)), "");
+    EXPECT_EQ(errors.errors.size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/config/app_settings.h"
 
+#include "base/errors.h"
+
 #include <stdexcept>
 
 #include "base/text_util.h"
@@ -40,8 +42,15 @@ std::string ProtectForStorage(DataProtection& protection, const std::string& pla
 
 std::string UnprotectFromStorage(DataProtection& protection, const std::string& stored) {
     if (stored.empty()) return {};
-    if (auto blob = Base64Decode(stored))
+    if (auto blob = Base64Decode(stored)) {
         if (auto plain = protection.Unprotect(*blob)) return *plain;
+        // Protected, but not for this user on this computer: its protected form is no
+        // password, so none is taken.
+        if (protection.IsProtectedData(*blob)) {
+            ReportError(LoadText(Text::LogonPasswordNotReadable));
+            return {};
+        }
+    }
     return stored;
 }
 

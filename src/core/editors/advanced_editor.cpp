@@ -65,10 +65,20 @@ void AdvancedEditorModel::Load() {
     if (stored.size() != kTaskCodeLength) stored = fallback;
     setBoxes(BoxesFromCode(stored), true);
     RunStep([&] { ReadAdvancedList(lists_, AdvancedListPath(lists_.appDir), entries_); });
+    // A WorkFolder that exists now was left by an editor that never closed (the program was
+    // killed): its copies were never confirmed, so they go before this editor starts its own.
+    discardWorkFolder();
     RunStep([&] { lists_.helpers.MakeFolderPath(workFolder_); });
+    lists_.perEntry.workingCopiesOpen = true;
 }
 
 void AdvancedEditorModel::Unload() {
+    lists_.perEntry.workingCopiesOpen = false;
+    discardWorkFolder();
+}
+
+void AdvancedEditorModel::discardWorkFolder() {
+    // A missing folder makes the operation do nothing.
     RunStep([&] { lists_.helpers.RunFileOperation(0, FileOperation::Delete, workFolder_, std::string()); });
 }
 
@@ -127,7 +137,7 @@ void AdvancedEditorModel::recompute(bool taskClicked) {
 }
 
 std::optional<std::string> AdvancedEditorModel::effectiveFile(const std::string& name) const {
-    if (lists_.files.Exists(workPath(name))) return workPath(name);
+    if (lists_.perEntry.workingCopiesOpen && lists_.files.Exists(workPath(name))) return workPath(name);
     if (lists_.files.Exists(entryPath(name))) return entryPath(name);
     return std::nullopt;
 }
@@ -218,6 +228,7 @@ void AdvancedEditorModel::Export(WindowHandle owner) {
     const std::string beside = folderOf(*path) + "\\" + LoadText(Text::ScheduleAdvanced);
     bool folderMade = false;
     for (const AdvancedEntry& e : entries_) {
+        if (!IsTaskCode(CodeOfText(e.text))) continue;
         const std::string name = SettingsFileName(CodeOfText(e.text), e.SettingsNumber);
         const std::optional<std::string> from = effectiveFile(name);
         if (!from) continue;
@@ -235,6 +246,18 @@ void AdvancedEditorModel::Import(WindowHandle owner) {
     const std::string& path = chosen.paths.front();
     const size_t first = entries_.size();
     ReadAdvancedList(lists_, path, entries_);
+    // The settings file's name comes from the line's code: a line whose code is not one
+    // (a "..\" in it would name a file outside the folders) is not taken.
+    UnreadableLines refused;
+    for (size_t i = first; i < entries_.size();) {
+        if (IsTaskCode(CodeOfText(entries_[i].text))) {
+            ++i;
+            continue;
+        }
+        if (refused.count++ == 0) refused.first = entries_[i].text;
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    ReportUnreadableLines("\"" + path + "\"", refused, Text::ImportLinesWithoutCodeOne, Text::ImportLinesWithoutCode);
     const std::string beside = folderOf(path) + "\\" + LoadText(Text::ScheduleAdvanced);
     bool folderMade = false;
     for (size_t i = first; i < entries_.size(); ++i) {
@@ -277,13 +300,17 @@ void AdvancedEditorModel::Settings() {
     SavePendingFile(lists_, code);
 }
 
-void AdvancedEditorModel::Store() {
+bool AdvancedEditorModel::Store() {
     RunStep([&] { WriteText(lists_.config, ConfigKey::AdvancedComboBox, code_); });
-    RunStep([&] { WriteAdvancedList(lists_, entries_); });
-    // The settings files are committed whether or not the list could be written.
+    SaveOutcome listSaved = SaveOutcome::Failed;
+    RunStep([&] { listSaved = WriteAdvancedList(lists_, entries_); });
+    // A list that did not reach the disk still names the entries of the last commit, with
+    // their settings as they were: nothing is committed (the failure has been told).
+    if (listSaved == SaveOutcome::Failed) return false;
     std::set<std::string> named;
     bool folderMade = false;
     for (const AdvancedEntry& e : entries_) {
+        if (!IsTaskCode(CodeOfText(e.text))) continue;
         const std::string name = SettingsFileName(CodeOfText(e.text), e.SettingsNumber);
         named.insert(lower(name));
         if (!lists_.files.Exists(workPath(name))) continue;
@@ -291,6 +318,8 @@ void AdvancedEditorModel::Store() {
         folderMade = true;
         copyFile(workPath(name), entryPath(name));
     }
+    // The user kept a read-only list as it was: its entries keep their files.
+    if (listSaved != SaveOutcome::Written) return true;
     for (const std::string& name : lists_.files.FileNames(entryFolder_, LoadText(Text::SettingsFileExtension))) {
         if (named.count(lower(name))) continue;
         const std::string path = entryPath(name);
@@ -298,6 +327,7 @@ void AdvancedEditorModel::Store() {
             lists_.files.SetAttributes(path, kAttrNormal);
         reportStatus(path, lists_.files.Delete(path));
     }
+    return true;
 }
 
 }  // namespace vlm

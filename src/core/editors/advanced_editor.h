@@ -3,9 +3,9 @@
 //
 // The committed settings files live in EntryFolder; while the editor is open, settings that
 // are chosen, added, replaced or imported go to WorkFolder only, and a file there wins over
-// the committed one of the same name. Ok and Apply commit: each entry's file is copied from
-// WorkFolder where it has a working copy, and committed files that no entry names any more
-// are deleted. Cancel removes WorkFolder and leaves EntryFolder as it was. Only the files
+// the committed one of the same name. Ok and Apply commit: mta.txt is written first, then
+// each entry's file is copied from WorkFolder where it has a working copy, and committed
+// files that no entry names any more are deleted (not when the list stayed as it was). Cancel removes WorkFolder and leaves EntryFolder as it was. Only the files
 // that change are copied, so opening the editor costs nothing per settings file, and no
 // wildcard operation of the shell (which would reach into WorkFolder, a folder inside
 // EntryFolder) is needed.
@@ -32,7 +32,7 @@ public:
 
     // Loading: the combination stored in [Multi-Running(advanced)] ComboBox (else every year,
     // every month, today's day, the current time, Shutdown), the list from mta.txt, and
-    // WorkFolder made.
+    // WorkFolder made afresh (what an editor that never closed left there is discarded).
     void Load();
     // Closing, any way: WorkFolder removed with its content.
     void Unload();
@@ -66,8 +66,10 @@ public:
     void Settings();
     // A double click on an entry: its code into the boxes.
     void UseEntry(size_t index);
-    // Ok and Apply: the combination, mta.txt and the settings files.
-    void Store();
+    // Ok and Apply: the combination, mta.txt and the settings files. Files of removed
+    // entries go only once the list is on disk; when it could not be written nothing else
+    // changes and the result is false (Ok then keeps the window and its work open).
+    bool Store();
 
     // The settings numbers Add draws (whole numbers 0-65535); by default a generator seeded
     // from the clock.
@@ -78,6 +80,7 @@ private:
     void setBoxes(const EntryBoxes& boxes, bool withTask);
     void recompute(bool taskClicked);
     void setAll(bool checked);
+    void discardWorkFolder();
     int drawSettingsNumber();
     bool numberTaken(int number) const;
     // The file of that name as the editor sees it: the working copy, else the committed one.

@@ -167,6 +167,12 @@ UnreadableLines ParseAdvancedList(std::string_view content, std::vector<Advanced
     return unreadable;
 }
 
+bool IsTaskCode(std::string_view code) {
+    auto digits = [](std::string_view part) { return part.find_first_not_of("0123456789") == std::string_view::npos; };
+    return code.size() == static_cast<size_t>(kTaskCodeLength) &&
+           (code.substr(0, 4) == kEveryYear || digits(code.substr(0, 4))) && digits(code.substr(4));
+}
+
 std::string AdvancedListPath(const std::string& appDir) { return appDir + LoadText(Text::ListFileAdvanced); }
 std::string EntryFolder(const std::string& appDir) { return appDir + LoadText(Text::ScheduleAdvanced); }
 std::string WorkFolder(const std::string& appDir) {
@@ -185,8 +191,8 @@ void ReadAdvancedList(ListServices& s, const std::string& path, std::vector<Adva
                               Text::AdvancedLinesUnreadableOne, Text::AdvancedLinesUnreadable);
 }
 
-void WriteAdvancedList(ListServices& s, const std::vector<AdvancedEntry>& entries) {
-    SaveTextFile(s, LoadText(Text::ListFileAdvanced), FormatAdvancedList(entries));
+SaveOutcome WriteAdvancedList(ListServices& s, const std::vector<AdvancedEntry>& entries) {
+    return SaveTextFile(s, LoadText(Text::ListFileAdvanced), FormatAdvancedList(entries));
 }
 
 std::vector<AdvancedRunEntry> CheckedRunEntries(const std::vector<AdvancedEntry>& entries) {
@@ -207,9 +213,10 @@ void LoadPerEntryData(ListServices& s, const std::string& name) {
         data = {"0"};  // no pictures, a change every second
     else
         data = {""};
+    if (!IsTaskCode(std::string_view(name).substr(0, kTaskCodeLength))) return;  // names no file
     const std::string file = name + LoadText(Text::SettingsFileExtension);
     std::string path = WorkFolder(s.appDir) + "\\" + file;
-    if (!s.files.Exists(path)) path = EntryFolder(s.appDir) + "\\" + file;
+    if (!s.perEntry.workingCopiesOpen || !s.files.Exists(path)) path = EntryFolder(s.appDir) + "\\" + file;
     std::optional<std::string> content = ReadTextFile(s, path);
     if (!content) return;
     std::vector<std::string> lines = splitLines(*content);

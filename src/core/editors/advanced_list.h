@@ -26,6 +26,9 @@ struct AdvancedEntry {
 
 // The right-most 16 characters of an entry's text.
 std::string CodeOfText(std::string_view text);
+// Whether a code has the form the editor builds: four digits or four hyphens, then twelve
+// digits. Settings file names are made from codes, so only such a code may name a file.
+bool IsTaskCode(std::string_view code);
 
 // The seven boxes of the advanced editor: the year box's text ("Yearly" or a year typed or
 // chosen) and the list positions of the month, day, hour, minute, second and task boxes.
@@ -75,8 +78,8 @@ std::string PendingFileName(std::string_view code);
 // reported in one message for the file.
 void ReadAdvancedList(ListServices& s, const std::string& path, std::vector<AdvancedEntry>& entries);
 // Rewrites mta.txt: a read-only file only after the user agrees (text 113), and it stays
-// read-only; a failed write leaves the old file whole.
-void WriteAdvancedList(ListServices& s, const std::vector<AdvancedEntry>& entries);
+// read-only; a failed write leaves the old file whole and is reported once.
+SaveOutcome WriteAdvancedList(ListServices& s, const std::vector<AdvancedEntry>& entries);
 
 // What Start takes of the list: the code and number of each checked entry, in list order.
 std::vector<AdvancedRunEntry> CheckedRunEntries(const std::vector<AdvancedEntry>& entries);
@@ -84,7 +87,7 @@ std::vector<AdvancedRunEntry> CheckedRunEntries(const std::vector<AdvancedEntry>
 // --- PerEntryData -------------------------------------------------------------------------
 // Fills PerEntryData for a pending file (name = a task code) or a settings file (name =
 // code + "-" + five digits): the task's presets, replaced by the lines of the file found in
-// WorkFolder, else in EntryFolder, when it has at least one line.
+// WorkFolder while the editor is loaded, else in EntryFolder, when it has at least one line.
 void LoadPerEntryData(ListServices& s, const std::string& name);
 // Writes PerEntryData as the pending file of the code in WorkFolder (made when missing).
 void SavePendingFile(ListServices& s, std::string_view code);

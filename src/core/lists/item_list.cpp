@@ -139,16 +139,26 @@ void ReadListFile(ListServices& s, ItemList& list, const std::string& path, bool
         reportUnreadable("\"" + full + "\"", ParseListFile(*content, list));
 }
 
-void SaveTextFile(ListServices& s, const std::string& fileName, const std::string& content) {
+SaveOutcome SaveTextFile(ListServices& s, const std::string& fileName, const std::string& content) {
     std::string full = s.appDir + fileName;
     FileAttributes noted = kAttrNormal;
     if (auto attributes = s.files.Attributes(full)) {
         noted = *attributes;
-        if ((noted & kAttrReadOnly) && !s.prompter.AskYesNo(LoadText(Text::AskSaveReadOnlyList) + full)) return;
-        reportFileError(full, s.files.SetAttributes(full, kAttrNormal));
+        if ((noted & kAttrReadOnly) && !s.prompter.AskYesNo(LoadText(Text::AskSaveReadOnlyList) + full))
+            return SaveOutcome::Declined;
+        if (noted != kAttrNormal) {
+            if (FileStatus status = s.files.SetAttributes(full, kAttrNormal); !status) {
+                reportFileError(full, status);
+                return SaveOutcome::Failed;
+            }
+        }
     }
-    reportFileError(full, s.files.Write(full, content));
-    if (s.files.Exists(full)) reportFileError(full, s.files.SetAttributes(full, noted));
+    const FileStatus written = s.files.Write(full, content);
+    // The attributes go back on whether or not the write went through; only the first
+    // failure is told.
+    const FileStatus restored = s.files.Exists(full) ? s.files.SetAttributes(full, noted) : FileStatus::Ok();
+    reportFileError(full, written ? restored : written);
+    return written ? SaveOutcome::Written : SaveOutcome::Failed;
 }
 
 void SaveListFile(ListServices& s, const ItemList& list, const std::string& fileName) {

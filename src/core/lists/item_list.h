@@ -77,8 +77,10 @@ struct ListServices {
 // page); nullopt when it does not exist or cannot be read (that is reported).
 std::optional<std::string> ReadTextFile(ListServices& s, const std::string& path);
 // Rewrites appDir + fileName with the content; a read-only file only after the user agrees
-// (text 113), and it stays read-only.
-void SaveTextFile(ListServices& s, const std::string& fileName, const std::string& content);
+// (text 113), and it stays read-only. A failure is reported once and leaves the old file as
+// it was; the result tells the caller whether the new content is on disk.
+enum class SaveOutcome { Written, Declined, Failed };
+SaveOutcome SaveTextFile(ListServices& s, const std::string& fileName, const std::string& content);
 
 // Appends the items of a list file; a missing file adds nothing. A relative path is a bare
 // file name in appDir. A file that is not UTF-8 is read in the ANSI code page. Lines with

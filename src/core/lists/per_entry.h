@@ -13,6 +13,9 @@ struct PerEntryState {
     bool PerEntryDataActive = false;
     // Set by an editor that rewrote PerEntryData; cleared by whoever consumes the change.
     bool PerEntryDataChanged = false;
+    // Set while the advanced editor is loaded: only then do its working copies exist for
+    // anyone. Copies a killed editor left behind were never confirmed and are never read.
+    bool workingCopiesOpen = false;
 };
 
 }  // namespace vlm

@@ -29,13 +29,16 @@ void Chime::sound() {
         audio_.Beep(hourly ? 300 : 400, 1000);
         return;
     }
-    audio_.PlaySoundFile(settings_.SoundFiles[hourly ? 1 : 2], hourly ? SoundAlias::BaoShi : SoundAlias::BaoShi1);
+    Play(settings_.SoundFiles[hourly ? 1 : 2]);
+}
+
+void Chime::Play(const std::string& path) {
+    audio_.PlaySoundFile(path, alias());
     releasing_ = true;
 }
 
 void Chime::ReleaseTick() {
-    if (releasing_ && audio_.IsSoundStopped(kind_ == ChimeKind::Hourly ? SoundAlias::BaoShi : SoundAlias::BaoShi1))
-        releasing_ = false;
+    if (releasing_ && audio_.IsSoundStopped(alias())) releasing_ = false;
 }
 
 }  // namespace vlm

@@ -26,6 +26,9 @@ public:
     // The delay until the next callback is wanted: just after the next second begins.
     int NextDelayMs();
 
+    // A file played under this chime's alias (the settings dialog's Play), watched until
+    // its sound has ended like the chime's own, so the alias is closed afterwards.
+    void Play(const std::string& path);
     // The release watch: on from the start of a chime file until its sound has ended.
     bool Releasing() const { return releasing_; }
     void ReleaseTick();
@@ -34,6 +37,7 @@ public:
 
 private:
     void sound();
+    SoundAlias alias() const { return kind_ == ChimeKind::Hourly ? SoundAlias::BaoShi : SoundAlias::BaoShi1; }
 
     ChimeKind kind_;
     Audio& audio_;

@@ -8,6 +8,15 @@ void Sounds::ApplySettings() {
     if (settings_.Flag(SettingsFlag::BackgroundMusic) && !music.Playing()) music.Start();
 }
 
+void Sounds::TryFile(const std::string& path, SoundAlias alias) {
+    if (alias == SoundAlias::BaoShi)
+        hourly.Play(path);
+    else if (alias == SoundAlias::BaoShi1)
+        halfHourly.Play(path);
+    else
+        audio_.PlaySoundFile(path, alias);
+}
+
 void Sounds::CloseAll() {
     music.Stop();
     hourly.Stop();

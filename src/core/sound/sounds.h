@@ -21,7 +21,10 @@ public:
     void ApplySettings();
     // Exit: the music and the chimes stopped, every alias closed.
     void CloseAll();
-    // The sound files played to try them (the settings dialog's Play and Stop).
+    // A sound file played to try it (the settings dialog's Play): under the hourly and
+    // half-hourly chimes' aliases with their release watch, so the alias does not stay open.
+    void TryFile(const std::string& path, SoundAlias alias);
+    // The aliases of the files tried (the settings dialog's Stop).
     Audio& Player() { return audio_; }
 
     Chime hourly, halfHourly;

@@ -19,12 +19,16 @@ public:
         return out;
     }
     std::optional<std::string> Unprotect(const std::vector<std::uint8_t>& blob) override {
-        if (blob.size() < 4 || blob[0] != 'P' || blob[1] != 'R' || blob[2] != 'O' || blob[3] != 'T')
-            return std::nullopt;
+        if (!IsProtectedData(blob) || otherUser) return std::nullopt;
         std::string plain;
         for (size_t i = 4; i < blob.size(); ++i) plain += static_cast<char>(blob[i] ^ 0x5A);
         return plain;
     }
+    bool IsProtectedData(const std::vector<std::uint8_t>& blob) override {
+        return blob.size() >= 4 && blob[0] == 'P' && blob[1] == 'R' && blob[2] == 'O' && blob[3] == 'T';
+    }
+    // As another user or computer: protected data can no longer be unprotected.
+    bool otherUser = false;
 };
 
 }  // namespace vlm

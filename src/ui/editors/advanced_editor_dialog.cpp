@@ -215,8 +215,7 @@ void AdvancedEditorDialog::onButton(int n) {
     const int focused = static_cast<int>(SendMessageA(list(), LB_GETCURSEL, 0, 0));
     switch (n) {
         case 0:
-            model_.Store();
-            Close();
+            if (model_.Store()) Close();
             return;
         case 1: model_.Store(); return;
         case 2: Close(); return;

@@ -41,7 +41,8 @@ void AppSoundPlayer::StopBackgroundMusic() {
 }
 
 void AppSoundPlayer::PlaySoundFile(const std::string& path, SoundAlias alias) {
-    RunStep([&] { sounds_.Player().PlaySoundFile(path, alias); });
+    RunStep([&] { sounds_.TryFile(path, alias); });
+    sync();  // a chime's alias is watched until its sound has ended
 }
 
 void AppSoundPlayer::CloseSound(SoundAlias alias) {
