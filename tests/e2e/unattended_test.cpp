@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "support/process.h"
+#include "support/program_run.h"
 #include "support/scratch.h"
+#include "support/wait.h"
 
 namespace vlm {
 namespace {
@@ -124,6 +126,46 @@ TEST(Unattended, MonitorsDoNotFireOnTheirFirstReading) {
         HWND ask = vlm.WaitForWindow("Velmora", 5000, "#32770");  // "The timer is running. ..."
         if (ask) PostMessageA(ask, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(vlm.exited(10000)) << vlm.Describe();
+    }
+}
+
+// The question of an "At once" request holds no schedule: a running-once second that comes
+// while the question stays open fires at that second, and once.
+TEST(Unattended, ARunningOnceSecondFiresWhileAnAtOnceQuestionIsOpen) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    FILETIME time;
+    SystemTimeToFileTime(&now, &time);
+    ULARGE_INTEGER ticks{{time.dwLowDateTime, time.dwHighDateTime}};
+    ticks.QuadPart += 25ull * 10000000ull;  // 25 s ahead
+    time = {ticks.LowPart, ticks.HighPart};
+    SYSTEMTIME target;
+    FileTimeToSystemTime(&time, &target);
+    char argument[64], second[32];
+    std::snprintf(argument, sizeof argument, "CM 2 %d,%d,%d,%d", target.wDay, target.wHour, target.wMinute,
+                  target.wSecond);
+    std::snprintf(second, sizeof second, "%02d:%02d:%02d monitor-off", target.wHour, target.wMinute, target.wSecond);
+    test::ProgramRun run("at-once-question", argument);
+    HWND main = run.MainWindow();
+    ASSERT_NE(main, nullptr);
+    // "At once" Open file from the tray menu, with no files to open: the question whether to
+    // add some now stays open across the target second.
+    PostMessageA(main, WM_COMMAND, 2100 + 8, 0);
+    HWND question = run.MessageBox();
+    ASSERT_NE(question, nullptr);
+    const std::string content = run.WaitForLog(" monitor-off\r\n", 40000);
+    EXPECT_NE(content.find(second), std::string::npos) << "due " << second << ", logged:\n" << content;
+    EXPECT_TRUE(IsWindow(question)) << "the question was to stay open across the moment";
+    PostMessageA(question, WM_COMMAND, IDNO, 0);
+    EXPECT_TRUE(test::Poll([&] { return !IsWindow(question); }));
+    // Two more of the program's seconds: the moment is not performed a second time.
+    EXPECT_TRUE(test::WaitForProgramSeconds(main, 2));
+    const std::string after = test::ReadWholeFile(run.log);
+    EXPECT_EQ(after.find(" monitor-off"), after.rfind(" monitor-off")) << after;
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    for (int waited = 0; waited < 10000 && !run.process.exited(0); waited += 100) {
+        if (HWND box = run.process.WaitForWindow("Velmora", 0, "#32770")) PostMessageA(box, WM_COMMAND, IDYES, 0);
+        Sleep(100);
     }
 }
 

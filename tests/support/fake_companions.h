@@ -2,6 +2,7 @@
 // answers as the test sets it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,11 @@ struct FakeCompanions {
         void OpenListEditor(HWND, ListKind list) override {
             f.calls.push_back("list editor " + std::to_string(static_cast<int>(list)));
         }
-        void OpenSettings(HWND, SettingsHost&) override { f.calls.push_back("settings"); }
+        void OpenSettings(HWND, SettingsHost&) override {
+            f.calls.push_back("settings");
+            if (duringSettings) duringSettings();
+        }
+        std::function<void()> duringSettings;  // what the user does in the dialog
     } editors{*this};
 
     struct Floating : FloatingWindow {

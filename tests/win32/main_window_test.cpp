@@ -716,6 +716,25 @@ TEST(MainWindow, RestoreCentresTheWindowAndPutsItsChoicesBack) {
     EXPECT_EQ(SendMessageA(f.window->hwnd(), WM_NULL, 0, 0), 0);
 }
 
+// Restore in the settings shows the floating window by its defaults, also when the user had
+// it hidden: the button then hides it at the first press.
+TEST(MainWindow, AfterRestoreTheFloatingWindowButtonActsAtTheFirstPress) {
+    WindowFixture f;
+    FrmSx floating(f.config, f.clock, f.dialogs);
+    f.floating = &floating;
+    f.open();
+    f.click("Floating &window");
+    ASSERT_FALSE(floating.Visible());
+    f.companions.editors.duringSettings = [&] { floating.RestoreDefaults(); };
+    f.click("Setti&ngs...");
+    EXPECT_TRUE(floating.Visible());
+    EXPECT_TRUE(GetMenuState(f.window->trayMenu(), kMenuEnableFloating, MF_BYCOMMAND) & MF_CHECKED);
+    f.click("Floating &window");
+    EXPECT_FALSE(floating.Visible());
+    SendMessageA(f.hwnd(), WM_CLOSE, 0, 0);
+    test::Pump();
+}
+
 // The real floating window behind the main window's button and its popup menu.
 TEST(MainWindow, TheFloatingWindowButtonHidesAndShowsTheRealWindow) {
     WindowFixture f;

@@ -33,7 +33,7 @@ LockScreenForm::LockScreenForm(const LockScreenDeps& deps) : deps_(deps), state_
 
 LockScreenForm::~LockScreenForm() {
     if (hwnd()) close();
-    if (check_.valid()) check_.wait();  // it posts to a window that is gone: harmless
+    if (checker_.joinable()) checker_.join();  // it posts to a window that is gone: harmless
 }
 
 bool LockScreenForm::Open() {
@@ -186,12 +186,16 @@ void LockScreenForm::checkPassword() {
     // The slow hash runs beside the window, which goes on covering and taking the keyboard
     // back; one check at a time.
     if (check_.valid()) return;
+    if (checker_.joinable()) checker_.join();  // the last check, over
     HWND window = hwnd_;
     PasswordStore* store = &deps_.store;
-    check_ = std::async(std::launch::async, [window, store, typed = ReadPasswordField(item(kPasswordBoxId))] {
-        const bool right = store->Matches(StoredPassword::Lock, typed);
+    std::promise<bool> answer;
+    check_ = answer.get_future();
+    // The answer is in place before the window hears of it.
+    checker_ = std::thread([window, store, typed = ReadPasswordField(item(kPasswordBoxId)),
+                            answer = std::move(answer)]() mutable {
+        answer.set_value(store->Matches(StoredPassword::Lock, typed));
         PostMessageA(window, kCheckDone, 0, 0);
-        return right;
     });
 }
 

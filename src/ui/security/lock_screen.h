@@ -13,6 +13,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "core/lists/item_list.h"
 #include "core/security/lock_screen.h"
@@ -83,6 +84,7 @@ private:
     LockPlacement placement_{};
     KeyboardFilter filter_;
     std::future<bool> check_;  // the password check under way
+    std::thread checker_;      // the thread that makes it
     bool closing_ = false;     // set by this object alone, before it destroys its window
 };
 

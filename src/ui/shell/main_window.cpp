@@ -443,8 +443,12 @@ void MainWindow::onMenuCommand(int id) {
         case kMenuCancel: PressCancel(); break;
         case kMenuSettings:
             runModal([&] { deps_.companions.editors.OpenSettings(hwnd_, *this); });
-            // The settings may have hidden the floating window its menu entry still wants.
-            if (menu_.FloatingChecked() && !deps_.companions.floating.Visible()) deps_.companions.floating.Show(true);
+            // The settings may have hidden the floating window its menu entry still wants; a
+            // Restore may have shown it while the entry was off: the entry follows it then.
+            if (menu_.FloatingChecked() && !deps_.companions.floating.Visible())
+                deps_.companions.floating.Show(true);
+            else
+                menu_.SetFloatingChecked(deps_.companions.floating.Exists() && deps_.companions.floating.Visible());
             break;
         case kMenuEnableFloating: ToggleFloating(); break;
         case kMenuAbout: showAbout(); break;
