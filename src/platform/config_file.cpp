@@ -95,7 +95,9 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
     bool sectionFound = false;
     for (std::string_view line : lines(text)) {
         if (auto h = header(line)) {
-            inSection = !done && sameName(*h, section);
+            // The first section of the name is the one that is read: a later one of the same
+            // name is left as it is.
+            inSection = !done && !sectionFound && sameName(*h, section);
             if (inSection) {
                 sectionFound = true;
                 lastOfSection = out.size() + 1;

@@ -202,6 +202,8 @@ TEST(ProfileText, AChangeKeepsEveryOtherLine) {
         {"a new section at the end", SetProfileValue(file, "Floating window", "Left", "1")},
         {"into an empty file", SetProfileValue("", "Main", "Left", "1")},
         {"a section removed", RemoveProfileSection(file, "MAIN")},
+        {"a new key in the first of two sections of the name, which is the one read",
+         SetProfileValue(file + "[Main]\r\nLeft=99\r\n", "Main", "Width", "5")},
     };
     const std::string expected[] = {
         "; kept\r\n[Main]\r\nLeft=10\r\nTOP=30\r\n\r\n[Other]\r\nX=\"1\"\r\n",
@@ -209,6 +211,7 @@ TEST(ProfileText, AChangeKeepsEveryOtherLine) {
         file + "[Floating window]\r\nLeft=1\r\n",
         "[Main]\r\nLeft=1\r\n",
         "; kept\r\n[Other]\r\nX=\"1\"\r\n",
+        "; kept\r\n[Main]\r\nLeft=10\r\nTop = 20\r\nWidth=5\r\n\r\n[Other]\r\nX=\"1\"\r\n[Main]\r\nLeft=99\r\n",
     };
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].text, expected[i]) << cases[i].name;
     EXPECT_EQ(FindProfileValue(file, "MAIN", "top"), " 20");
