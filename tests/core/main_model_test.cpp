@@ -54,6 +54,7 @@ public:
     void CloseMainWindow() override { log.push_back("close"); }
     void PerSecondTrayUpdate() override {}
     void WriteRunningStatus() override {}
+    void ShowMissedReminder(const LocalTime&) override { ADD_FAILURE() << "no sleep in this test"; }
     int ShowPreTaskReminder() override { return kReminderOk; }
     void SuspendSchedule(bool) override {}
 
