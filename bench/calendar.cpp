@@ -86,6 +86,7 @@ public:
     void PerSecondTrayUpdate() override {}
     void WriteRunningStatus() override {}
     int ShowPreTaskReminder() override { return kReminderOk; }
+    void ShowMissedReminder(const LocalTime&) override {}
     void PerformTask(TaskKind) override { ++performed; }
     void Begin(const std::string&) override {}
     void End() override {}

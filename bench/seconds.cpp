@@ -37,6 +37,7 @@ public:
     void PerSecondTrayUpdate() override {}
     void WriteRunningStatus() override { ++gOurs[gTarget - scheduler->counters.LeftTotal]; }
     int ShowPreTaskReminder() override { return kReminderOk; }
+    void ShowMissedReminder(const LocalTime&) override {}
     void PerformTask(TaskKind) override {}
 };
 

@@ -33,6 +33,9 @@ std::string OpenFile(const std::string& path, const std::string& folder) {
 }
 std::string MonitorOff() { return "monitor-off"; }
 std::string SetTime(const LocalTime& t) { return "set-time \"" + stamp(t) + "\""; }
+std::string WakeTimer(const std::optional<LocalTime>& moment) {
+    return moment ? "wake-timer \"" + stamp(*moment) + "\"" : "wake-timer off";
+}
 std::string CdDoor(const std::string& drive, bool open) {
     return std::string(open ? "cd-open" : "cd-close") + " drive=" + drive.substr(0, 1) + ":";
 }

@@ -97,6 +97,10 @@ public:
     virtual bool IsKeyDown(int virtualKey) = 0;
     // Sets the local clock; false when the system refused.
     virtual bool SetLocalTime(const LocalTime& time) = 0;
+    // The wake timer: a waitable timer with resume due at this local moment (the one before
+    // replaced), or none.
+    enum class WakeTimerResult { Set, Off, Refused, Failed };
+    virtual WakeTimerResult SetWakeTimer(const std::optional<LocalTime>& moment) = 0;
 
     // --- Readings ----------------------------------------------------------------------------
     virtual std::optional<std::uint32_t> LastInputTick() = 0;
@@ -143,6 +147,7 @@ std::string HangUp(std::uint64_t connection);
 std::string OpenFile(const std::string& path, const std::string& folder);
 std::string MonitorOff();
 std::string SetTime(const LocalTime& time);
+std::string WakeTimer(const std::optional<LocalTime>& moment);  // wake-timer "..." / wake-timer off
 std::string CdDoor(const std::string& drive, bool open);
 std::string SetAutoLogon(const std::string& user);  // never the password
 std::string ClearAutoLogon();

@@ -117,6 +117,8 @@ TEST(AppSettings, DefaultsWithoutAFile) {
     EXPECT_EQ(s.Opacity, (std::array<int, 2>{255, 255}));
     EXPECT_EQ(s.Hotkeys[0], "000065");
     EXPECT_EQ(s.Hotkeys[12], "000077");
+    EXPECT_FALSE(s.WakeForTasks);
+    EXPECT_FALSE(s.PerformMissedTasks);
     EXPECT_EQ(cfg.writes(), 0);
 }
 
@@ -131,7 +133,12 @@ TEST(AppSettings, SaveLoadRoundTripAndFallbacks) {
     s.Hotkeys[3] = "101068";
     s.AutoLogonUser = "kid";
     s.AutoLogonPassword = "s3cret";
+    s.WakeForTasks = true;
     SaveAppSettings(cfg, dp, s);
+    // The sleep settings have keys of their own; the packed check boxes keep 23 digits.
+    EXPECT_EQ(cfg.ReadConfigText("Settings", "WakeForTasks", ""), "1");
+    EXPECT_EQ(cfg.ReadConfigText("Settings", "PerformMissedTasks", ""), "0");
+    EXPECT_EQ(cfg.ReadConfigText("Settings", "CheckBox", "").size(), 23u);
     // The password never lands in clear.
     EXPECT_EQ(cfg.ReadConfigText("Settings", "AutoLogonPassword", "").find("s3cret"), std::string::npos);
     AppSettings back = LoadAppSettings(cfg, dp);
@@ -142,12 +149,16 @@ TEST(AppSettings, SaveLoadRoundTripAndFallbacks) {
     EXPECT_EQ(back.Opacity, s.Opacity);
     EXPECT_EQ(back.Hotkeys[3], "101068");
     EXPECT_EQ(back.AutoLogonPassword, "s3cret");
+    EXPECT_TRUE(back.WakeForTasks);
+    EXPECT_FALSE(back.PerformMissedTasks);
 
     // A short hotkey string resets all thirteen entries; out-of-range choices keep defaults.
     cfg.WriteConfigValue("Settings", "Hotkey", "101068");
     cfg.WriteConfigValue("Settings", "ComboBox", "200004999100");
     cfg.WriteConfigValue("Settings", "CheckBox", "2x0000000110000000000000");  // 24: wrong length
+    cfg.WriteConfigValue("Settings", "WakeForTasks", "2");
     back = LoadAppSettings(cfg, dp);
+    EXPECT_FALSE(back.WakeForTasks);
     EXPECT_EQ(back.Hotkeys[3], "000068");
     EXPECT_EQ(back.SettingsChoices, (std::array<int, 4>{58, 0, 0, 0}));
     EXPECT_EQ(back.SettingsFlags, AppSettings::Defaults().SettingsFlags);

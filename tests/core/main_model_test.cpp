@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "base/errors.h"
+#include "core/config/text_table.h"
+
 #include "core/editors/monitor_settings.h"
 #include "platform/fakes/fake_file_helpers.h"
 #include "platform/fakes/fake_system.h"
@@ -53,8 +58,10 @@ public:
     void PressCancel() override { model->Cancel(); }
     void CloseMainWindow() override { log.push_back("close"); }
     void PerSecondTrayUpdate() override {}
-    void WriteRunningStatus() override {}
-    int ShowPreTaskReminder() override { return kReminderOk; }
+    void WriteRunningStatus() override { model->ShowRunningStatus(); }
+    void ShowMissedReminder(const LocalTime&) override { ADD_FAILURE() << "no sleep in this test"; }
+    int reminderAnswer = kReminderOk;  // answered once, then Ok
+    int ShowPreTaskReminder() override { return std::exchange(reminderAnswer, kReminderOk); }
     void SuspendSchedule(bool) override {}
 
     WindowHandle MainWindowHandle() override { return 1; }
@@ -408,6 +415,50 @@ TEST(MainModel, CountdownStartedFiresAndReturnsToIdle) {
     EXPECT_EQ(w.system.actions, (std::vector<std::string>{"monitor-off"}));
     EXPECT_FALSE(w.model->Running());
     EXPECT_TRUE(w.window.states.start);
+}
+
+// A postponed firing shows its moment on the line of the time left (the tray tip's).
+TEST(MainModel, PostponedUntilOnTheStatusLine) {
+    World w;
+    w.settings.SetFlag(SettingsFlag::RemindBeforeTask, true);
+    w.window.reminderAnswer = kReminderPostpone + 10;
+    w.model->TaskBoxChanged(T::CloseMonitor, true);
+    w.model->SetField(ScheduleField::CountdownSeconds, 2);
+    ASSERT_TRUE(w.model->Start());
+    w.tick(3);  // fired at 00:00:02 and postponed
+    EXPECT_EQ(w.model->ShownLine(2), "Postponed until 00:10");
+    w.tick(1);
+    EXPECT_EQ(w.model->ShownLine(2), "Postponed until 00:10");
+    EXPECT_TRUE(w.system.actions.empty());
+}
+
+// The wake timer: set a minute before the next moment of a timed schedule while the setting
+// is on, moved when the moment moves, cancelled at Cancel and at exit; a refusal told once.
+TEST(MainModel, WakeTimerFollowsTheNextMoment) {
+    ErrorHandler previous;
+    std::vector<std::string> boxes;
+    previous = SetErrorHandler([&](const std::string& text) { boxes.push_back(text); });
+    for (bool on : {false, true}) {
+        World w;
+        w.settings.WakeForTasks = on;
+        w.system.wakeTimerResult = System::WakeTimerResult::Refused;
+        w.model->TaskBoxChanged(T::CloseMonitor, true);
+        w.model->SelectScheduleKind(K::RunningOnce);
+        w.model->SetField(ScheduleField::OnceDay, 0);  // 1 January, 00:30:00
+        w.model->SetField(ScheduleField::OnceMinute, 30);
+        ASSERT_TRUE(w.model->Start());
+        w.tick(2);
+        w.model->Cancel();
+        ASSERT_TRUE(w.model->Start());
+        w.model->SyncWakeTimer(true);  // exit
+        const std::vector<std::string> expected =
+            on ? std::vector<std::string>{"wake-timer \"2027-01-01 00:29:00\"", "wake-timer off",
+                                          "wake-timer \"2027-01-01 00:29:00\"", "wake-timer off"}
+               : std::vector<std::string>{};
+        EXPECT_EQ(w.system.actions, expected) << on;
+    }
+    SetErrorHandler(previous);
+    EXPECT_EQ(boxes, std::vector<std::string>{LoadText(Text::WakeTimerRefused)});
 }
 
 TEST(MainModel, NoTaskSequenceStartsInsideAnother) {

@@ -40,6 +40,7 @@ struct View : MainView, ScheduleHost, ExecutorHost {
     void CloseMainWindow() override { ++closed; }
     void PerSecondTrayUpdate() override {}
     void WriteRunningStatus() override { model->ShowRunningStatus(); }
+    void ShowMissedReminder(const LocalTime&) override { ADD_FAILURE() << "no sleep in this test"; }
     int ShowPreTaskReminder() override { return kReminderOk; }
     void SuspendSchedule(bool) override {}
     WindowHandle MainWindowHandle() override { return 1; }

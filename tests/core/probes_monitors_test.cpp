@@ -76,6 +76,7 @@ public:
     void CloseMainWindow() override {}
     void PerSecondTrayUpdate() override {}
     void WriteRunningStatus() override { lines = RunningStatusLines(s.kind, s.counters, monitor.Reading(), ","); }
+    void ShowMissedReminder(const LocalTime&) override { ADD_FAILURE() << "no sleep in this test"; }
     int ShowPreTaskReminder() override { return kReminderOk; }
     void PerformTask(TaskKind) override { fired.push_back(tick); }
 

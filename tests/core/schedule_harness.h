@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config/config_store.h"
 #include "core/scheduling/scheduler.h"
 #include "platform/fakes/fake_clock.h"
 
@@ -51,6 +52,10 @@ public:
         int a = answers.empty() ? kReminderOk : answers.front();
         if (!answers.empty()) answers.pop_front();
         return a;
+    }
+    void ShowMissedReminder(const LocalTime& due) override {
+        log.push_back("missed-reminder " + std::to_string(due.hour) + ":" + PadNumber(due.minute, 2) + "@" +
+                      std::to_string(seconds));
     }
     void PerformTask(TaskKind kind) override {
         log.push_back(TaskCode(kind) + "@" + std::to_string(seconds));

@@ -59,6 +59,7 @@ struct FakeCompanions {
         FakeCompanions& f;
         explicit Reminders(FakeCompanions& owner) : f(owner) {}
         void ShowPopup() override { f.calls.push_back("reminder popup"); }
+        void ShowPopup(const std::string& firstLine) override { f.calls.push_back("reminder popup: " + firstLine); }
         void OpenSetup(HWND) override { f.calls.push_back("reminder setup"); }
         void CloseAll() override {}
     } reminders{*this};

@@ -120,6 +120,39 @@ TEST(PreTaskReminderDialog, AnAtOnceRequestNamesItsKindAloneWithoutRestartTasks)
     EXPECT_EQ(GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_SYSMENU, 0);  // no close box
 }
 
+// "&Postpone" answers with the span chosen beside it (10 minutes unless changed); the count
+// stops while the list is dropped down; an "At once" request offers no postponing.
+TEST(PreTaskReminderDialog, PostponeAnswersWithTheChosenSpanAndTheCountWaitsForTheList) {
+    for (int index : {-1, 3}) {
+        Sounds s;
+        PreTaskReminderDialog dialog(s.audio, s.settings, lockAndCloseMonitor(), 0);
+        HWND hwnd = dialog.CreateModeless(nullptr);
+        ASSERT_NE(hwnd, nullptr);
+        test::PumpDialog(hwnd);
+        HWND spans = GetDlgItem(hwnd, kTxPostponeSpanId);
+        ASSERT_TRUE(IsWindowVisible(spans));
+        EXPECT_EQ(WindowText(GetDlgItem(hwnd, kTxPostponeId)), "&Postpone");
+        EXPECT_EQ(SendMessageA(spans, CB_GETCOUNT, 0, 0), 5);
+        EXPECT_EQ(SendMessageA(spans, CB_GETCURSEL, 0, 0), 1);
+        if (index >= 0) {
+            SendMessageA(spans, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(kTxPostponeSpanId, CBN_DROPDOWN), reinterpret_cast<LPARAM>(spans));
+            EXPECT_FALSE(KillTimer(hwnd, 1));  // the count's timer is off while the list is down
+            SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(kTxPostponeSpanId, CBN_CLOSEUP), reinterpret_cast<LPARAM>(spans));
+        }
+        SendMessageA(GetDlgItem(hwnd, kTxPostponeId), BM_CLICK, 0, 0);
+        test::PumpDialog(hwnd);
+        EXPECT_FALSE(IsWindow(hwnd));
+        EXPECT_EQ(dialog.Answer(), kReminderPostpone + (index >= 0 ? 30 : 10));
+    }
+    Sounds s;
+    PreTaskReminderDialog atOnce(s.audio, s.settings, lockAndCloseMonitor(), kAtOnceRequest + 7);
+    HWND hwnd = atOnce.CreateModeless(nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_EQ(GetDlgItem(hwnd, kTxPostponeId), nullptr);
+    EXPECT_EQ(GetDlgItem(hwnd, kTxPostponeSpanId), nullptr);
+}
+
 TEST(PreTaskReminderDialog, EveryCaptionShowsWholeAt100150And200Percent) {
     for (UINT dpi : {96u, 144u, 192u}) {
         for (int request : {0, kAtOnceRequest + 0}) {

@@ -83,6 +83,8 @@ AppSettings LoadAppSettings(ConfigFile& cfg, DataProtection& protection) {
 
     auto hotkeys = ReadPackedFields(cfg, K::SettingsHotkey);
     for (int i = 0; i < kHotkeyCount; ++i) s.Hotkeys[i] = hotkeys[i];
+    s.WakeForTasks = ReadInt(cfg, K::SettingsWakeForTasks) == 1;
+    s.PerformMissedTasks = ReadInt(cfg, K::SettingsPerformMissed) == 1;
     return s;
 }
 
@@ -97,6 +99,8 @@ void SaveAppSettings(ConfigFile& cfg, DataProtection& protection, const AppSetti
     WritePackedText(cfg, K::SettingsHotkey, {s.Hotkeys.begin(), s.Hotkeys.end()});
     WriteText(cfg, K::AutoLogonUsername, s.AutoLogonUser);
     WriteText(cfg, K::AutoLogonPassword, ProtectForStorage(protection, s.AutoLogonPassword));
+    WriteInt(cfg, K::SettingsWakeForTasks, s.WakeForTasks ? 1 : 0);
+    WriteInt(cfg, K::SettingsPerformMissed, s.PerformMissedTasks ? 1 : 0);
 }
 
 int ScheduleFields::MaxPosition(ScheduleField f) {

@@ -50,6 +50,10 @@ struct AppSettings {
     std::array<std::string, kHotkeyCount> Hotkeys;
     std::string AutoLogonUser;
     std::string AutoLogonPassword;  // plain text in memory
+    // Sleep: a wake timer for the next moment of a timed schedule, and the latest firing
+    // missed while asleep performed after the wake. Stored under keys of their own.
+    bool WakeForTasks = false;
+    bool PerformMissedTasks = false;
 
     static AppSettings Defaults();
 

@@ -81,6 +81,9 @@ std::vector<ConfigKeyDef> buildTable() {
         packedKey(K::SettingsHotkey, settings, LoadText(Text::KeyHotkey), repeat(13, 6), hotkeyDefaults),
         textKey(K::AutoLogonUsername, settings, LoadText(Text::KeyAutoLogonUsername)),
         textKey(K::AutoLogonPassword, settings, LoadText(Text::KeyAutoLogonPassword)),
+        // Keys of their own, so that the packed check boxes keep their format.
+        intKey(K::SettingsWakeForTasks, settings, LoadText(Text::WakeForTasksKey), 0),
+        intKey(K::SettingsPerformMissed, settings, LoadText(Text::PerformMissedKey), 0),
 
         intKey(K::FloatLeft, floating, LoadText(Text::KeyLeft), 0),
         intKey(K::FloatTop, floating, LoadText(Text::KeyTop), 0),

@@ -38,6 +38,8 @@ enum class ConfigKey {
     SettingsHotkey,
     AutoLogonUsername,
     AutoLogonPassword,
+    SettingsWakeForTasks,
+    SettingsPerformMissed,
     FloatLeft,
     FloatTop,
     FloatWidth,

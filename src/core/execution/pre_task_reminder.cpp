@@ -1,5 +1,6 @@
 #include "core/execution/pre_task_reminder.h"
 
+#include "base/text_util.h"
 #include "core/config/config_store.h"
 #include "core/config/text_table.h"
 
@@ -40,6 +41,19 @@ bool PreTaskReminder::Tick() {
         seconds_ = 59;
     }
     return false;
+}
+
+std::vector<std::string> PreTaskReminder::PostponeCaptions() {
+    std::vector<std::string> captions;
+    for (int m : kPostponeMinutes) captions.push_back(FormatText(LoadText(Text::PostponeMinutes), {std::to_string(m)}));
+    return captions;
+}
+
+int PreTaskReminder::Postpone(int index) {
+    audio_.CloseSound(SoundAlias::TaskTip);
+    const size_t i = index >= 0 && index < static_cast<int>(kPostponeMinutes.size()) ? static_cast<size_t>(index)
+                                                                                       : kDefaultPostponeIndex;
+    return kReminderPostpone + kPostponeMinutes[i];
 }
 
 int PreTaskReminder::Answer(int button) {

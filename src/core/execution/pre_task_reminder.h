@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/config/app_settings.h"
 #include "core/scheduling/model.h"
@@ -38,6 +39,11 @@ public:
     // A button pressed (0 Ok, 1 Cancel, 2 Restart tasks, by the user or by the last tick):
     // the sound ends; returns the answer.
     int Answer(int button);
+    // "&Postpone" is offered for a scheduled firing only; its spans' captions, and the
+    // answer for the span at `index` of kPostponeMinutes (the sound ends).
+    bool OffersPostpone() const { return !atOnce_; }
+    static std::vector<std::string> PostponeCaptions();
+    int Postpone(int index);
 
 private:
     Audio& audio_;

@@ -74,6 +74,38 @@ std::optional<std::int64_t> LatestMoment(const DecodedCode& c) {
     return day * 86400 + h * 3600LL + n * 60LL + s;
 }
 
+std::optional<std::int64_t> NextGridMoment(const GeneralGrid& grid, std::int64_t from) {
+    // The grid fires on second 0 only: minute by minute from the first whole minute.
+    std::int64_t m = (from % 60 == 0) ? from : from + (60 - ((from % 60) + 60) % 60);
+    for (int i = 0; i <= 8 * 1440; ++i, m += 60)
+        if (GridMatches(grid, FromLinearSeconds(m))) return m;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> NextCodeMoment(const DecodedCode& c, std::int64_t from, int days) {
+    const std::int64_t firstDay = from >= 0 ? from / 86400 : -((-from + 86399) / 86400);
+    const std::optional<std::int64_t> latest = LatestMoment(c);
+    for (std::int64_t d = firstDay; d <= firstDay + days; ++d) {
+        if (latest && d * 86400 > *latest) return std::nullopt;
+        // The date first (any time of the day), then the first matching time not before `from`.
+        LocalTime t = FromLinearSeconds(d * 86400);
+        DecodedCode date = c;
+        date.hour = date.minute = date.second = 0;
+        if (!CodeMatches(date, t)) continue;
+        for (int h = 0; h < 24; ++h) {
+            if (c.hour != 0 && c.hour - 1 != h) continue;
+            for (int n = 0; n < 60; ++n) {
+                if (c.minute != 0 && c.minute - 1 != n) continue;
+                const std::int64_t base = d * 86400 + h * 3600LL + n * 60LL;
+                if (base + 59 < from) continue;
+                for (int sec = 0; sec < 60; ++sec)
+                    if ((c.second == 0 || c.second - 1 == sec) && base + sec >= from) return base + sec;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 bool AllEntriesPast(const std::vector<AdvancedRunEntry>& entries, const LocalTime& now) {
     const std::int64_t current = LinearSeconds(now);
     return std::none_of(entries.begin(), entries.end(), [&](const AdvancedRunEntry& e) {

@@ -56,6 +56,12 @@ bool CodeMatches(const DecodedCode& code, const LocalTime& t);
 // into the next month.
 std::optional<std::int64_t> LatestMoment(const DecodedCode& code);
 
+// The first moment (linear local seconds) at or after `from` at which the grid fires, looking
+// eight days ahead (the grid repeats weekly); nullopt for an empty grid.
+std::optional<std::int64_t> NextGridMoment(const GeneralGrid& grid, std::int64_t from);
+// The first moment at or after `from` at which the pattern matches, looking `days` days ahead.
+std::optional<std::int64_t> NextCodeMoment(const DecodedCode& code, std::int64_t from, int days);
+
 // True when none of the entries can match at any moment after now (an entry whose latest
 // moment is exactly now counts as past).
 bool AllEntriesPast(const std::vector<AdvancedRunEntry>& entries, const LocalTime& now);

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/text_util.h"
+#include "core/config/config_store.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 
@@ -72,6 +75,8 @@ void Scheduler::BeginRun(const MonitorParams& params, const RunCounters& monitor
     }
     running_ = timer;
     ++runId_;
+    postponed_.reset();
+    nextMoment_.reset();
     const LocalTime now = clock_.Local();
     lastEvaluated_ = LinearSeconds(now);  // the current second counts as seen
     pacer_.Start(LinearMilliseconds(now), clock_.TickCount64());
@@ -80,6 +85,8 @@ void Scheduler::BeginRun(const MonitorParams& params, const RunCounters& monitor
 void Scheduler::EndRun() {
     running_.reset();
     missed_.reset();
+    postponed_.reset();
+    nextMoment_.reset();
     ++runId_;
     if (repeat.Phase == 1) repeat.Phase = 0;
     counters = RunCounters{};
@@ -143,7 +150,19 @@ void Scheduler::OnTimer() {
         inTick_ = false;
         if (!running_ || run != runId_) return;
     }
+    const std::int64_t before = pacer_.Last();
     const std::vector<std::int64_t> due = pacer_.Due(LinearMilliseconds(clock_.Local()), clock_.TickCount64());
+    if (due.size() == 1 && due[0] != before + 1) {
+        // A jump: the clock was set, or the computer slept. After a suspend the seconds
+        // between are the sleep's; the current one is evaluated as usual.
+        nextMoment_.reset();
+        if (suspendSeen_ && due[0] - before > SecondPacer::kMaxCatchUp) {
+            inTick_ = true;
+            RunStep([&] { wake(before + 1, due[0] - 1); });
+            inTick_ = false;
+            if (!running_ || run != runId_) return;
+        }
+    }
     // The processor and network probes measure the time since their previous reading: a
     // second reading a moment after the first covers almost none, so every second of a
     // callback shares the first one's.
@@ -159,6 +178,7 @@ void Scheduler::OnTimer() {
 
 void Scheduler::evaluateSecond(std::int64_t second) {
     const LocalTime now = FromLinearSeconds(second);
+    if (performPendingIfDue(second) && !running_) return;
     switch (*running_) {
         case EvaluationTimer::TmrTask: TickTaskTimer(now); break;
         case EvaluationTimer::TmrTask2: tickGeneral(now, replayed(second)); break;
@@ -192,10 +212,16 @@ void Scheduler::tickGeneral(const LocalTime& now, bool replay) {
     RunStep([&] { host_.WriteRunningStatus(); });
     if (replay || !GridMatches(grid, now)) return;
     counters.ResetElapsed();
+    fireGeneral(true);
+}
+
+void Scheduler::fireGeneral(bool remind) {
     ErrorCollector errors;
     TaskSequenceScope sequence(flags_);
-    if (settings_.Flag(SettingsFlag::RemindBeforeTask)) {
+    nextMoment_.reset();
+    if (remind && settings_.Flag(SettingsFlag::RemindBeforeTask)) {
         const int answer = askPreTaskReminder();
+        if (postponedBy(answer, {}, {})) return;
         if (answer == kReminderCancel) host_.PressCancel();
         if (answer != kReminderOk) return;  // Restart tasks: this minute is skipped
     }
@@ -220,7 +246,7 @@ void Scheduler::tickAdvanced(const LocalTime& now, bool replay) {
         if (std::find(matched.begin(), matched.end(), k) == matched.end()) matched.push_back(k);
     }
     if (matched.empty()) {
-        if (past) {
+        if (past && !postponed_) {
             host_.PressCancel();
             return;
         }
@@ -232,7 +258,7 @@ void Scheduler::tickAdvanced(const LocalTime& now, bool replay) {
 }
 
 void Scheduler::fireAdvanced(const std::vector<TaskKind>& matched, const std::vector<BearingEntry>& bearing,
-                             bool past) {
+                             bool past, bool remind) {
     using T = TaskKind;
     ErrorCollector errors;
     TaskSequenceScope sequence(flags_);
@@ -241,8 +267,13 @@ void Scheduler::fireAdvanced(const std::vector<TaskKind>& matched, const std::ve
     selection.Clear();
     for (T k : matched) selection.Assign(k, true);
     auto has = [&](T k) { return std::find(matched.begin(), matched.end(), k) != matched.end(); };
-    if (settings_.Flag(SettingsFlag::RemindBeforeTask)) {
+    nextMoment_.reset();
+    if (remind && settings_.Flag(SettingsFlag::RemindBeforeTask)) {
         const int answer = askPreTaskReminder();
+        if (postponedBy(answer, matched, bearing)) {
+            selection = saved;
+            return;
+        }
         if (answer != kReminderOk) {
             selection = saved;
             if (answer == kReminderCancel) host_.PressCancel();
@@ -295,6 +326,14 @@ void Scheduler::performEntry(const BearingEntry& entry) {
 
 void Scheduler::TickTaskTimer(const LocalTime& now) {
     RunStep([&] { host_.PerSecondTrayUpdate(); });
+    if (postponed_ && kind != ScheduleKind::RunningOnce) {
+        // A postponed countdown, idle or monitor firing counts its span, not the schedule.
+        RunStep([&] { host_.WriteRunningStatus(); });
+        if (--postponed_->secondsLeft > 0) return;
+        postponed_.reset();
+        fire();
+        return;
+    }
     if (kind == ScheduleKind::RunningOnce) {
         recomputeRunningOnce(now);
     } else if (monitorCondition_ && kind >= ScheduleKind::MonitorMemory && kind <= ScheduleKind::MonitorNetwork &&
@@ -360,12 +399,15 @@ bool Scheduler::resetHolds() {
     }
 }
 
-void Scheduler::fire() {
+void Scheduler::fire(bool remind) {
     // Nothing of a firing waits on an error box: what went wrong is told once it is over.
     ErrorCollector errors;
     TaskSequenceScope sequence(flags_);
-    if (settings_.Flag(SettingsFlag::RemindBeforeTask)) {
+    postponed_.reset();
+    nextMoment_.reset();
+    if (remind && settings_.Flag(SettingsFlag::RemindBeforeTask)) {
         const int answer = askPreTaskReminder();
+        if (postponedBy(answer, {}, {})) return;
         if (answer == kReminderCancel) {
             repeat.Phase = 0;
             host_.PressCancel();
@@ -404,6 +446,246 @@ void Scheduler::performSelection() {
         RunStep([&] { performer_.PerformTask(k); });
         if (!flags_.ActionReturned) return;
     }
+}
+
+// --- Postponing --------------------------------------------------------------------------
+
+bool Scheduler::postponedBy(int answer, const std::vector<TaskKind>& matched,
+                            const std::vector<BearingEntry>& bearing) {
+    if (answer <= kReminderPostpone || !running_) return false;
+    const std::int64_t span = static_cast<std::int64_t>(answer - kReminderPostpone) * postponeMinuteSeconds_;
+    Postponed p;
+    p.until = LinearSeconds(clock_.Local()) + span;
+    if (*running_ == EvaluationTimer::TmrTask) {
+        if (kind == ScheduleKind::RunningOnce) {
+            onceTarget_ += span;
+            p.until = onceTarget_;
+        } else {
+            p.secondsLeft = span;
+        }
+    } else {
+        p.pending = true;
+        p.matched = matched;
+        p.bearing = bearing;
+    }
+    postponed_ = std::move(p);
+    nextMoment_.reset();
+    RunStep([&] { host_.WriteRunningStatus(); });
+    RunStep([&] { host_.PerSecondTrayUpdate(); });
+    return true;
+}
+
+bool Scheduler::performPendingIfDue(std::int64_t second) {
+    if (!postponed_ || !postponed_->pending || second < postponed_->until) return false;
+    const Postponed p = std::move(*postponed_);
+    postponed_.reset();
+    nextMoment_.reset();
+    if (*running_ == EvaluationTimer::TmrTask2)
+        fireGeneral(true);
+    else
+        fireAdvanced(p.matched, p.bearing, advancedPast(FromLinearSeconds(second)), true);
+    return true;
+}
+
+std::optional<LocalTime> Scheduler::PostponedUntil() const {
+    if (!postponed_) return std::nullopt;
+    return FromLinearSeconds(postponed_->until);
+}
+
+void Scheduler::PerformPostponedNow() {
+    if (!postponed_ || !running_ || inTick_ || flags_.TaskSequenceRunning) return;
+    const Postponed p = std::move(*postponed_);
+    postponed_.reset();
+    nextMoment_.reset();
+    inTick_ = true;
+    RunStep([&] {
+        switch (*running_) {
+            case EvaluationTimer::TmrTask: fire(false); break;
+            case EvaluationTimer::TmrTask2: fireGeneral(false); break;
+            case EvaluationTimer::TmrTask3: fireAdvanced(p.matched, p.bearing, advancedPast(clock_.Local()), false); break;
+        }
+    });
+    inTick_ = false;
+}
+
+void Scheduler::CancelPostponed() {
+    if (!postponed_ || !running_ || inTick_ || flags_.TaskSequenceRunning) return;
+    const bool pending = postponed_->pending;
+    postponed_.reset();
+    nextMoment_.reset();
+    // A postponed countdown, idle, monitor or running-once firing ends as its reminder's
+    // Cancel would; a grid or advanced schedule goes on with its next moments.
+    if (!pending || (*running_ == EvaluationTimer::TmrTask3 && advancedPast(clock_.Local()))) {
+        repeat.Phase = 0;
+        host_.PressCancel();
+        return;
+    }
+    RunStep([&] { host_.WriteRunningStatus(); });
+    RunStep([&] { host_.PerSecondTrayUpdate(); });
+}
+
+// --- Sleep and wake -------------------------------------------------------------------------
+
+bool Scheduler::NeverLate(TaskKind k) {
+    using T = TaskKind;
+    return k == T::Shutdown || k == T::Restart || k == T::Logoff || k == T::Standby || k == T::Hibernate ||
+           k == T::CloseProgram || k == T::Disconnect || k == T::OpenFile;
+}
+
+struct Scheduler::MissedFiring {
+    std::int64_t moment = 0;
+    std::vector<TaskKind> kinds;
+    std::vector<BearingEntry> bearing;
+};
+
+void Scheduler::PowerResume() {
+    if (!std::exchange(suspendSeen_, false) || !running_ || inTick_ || suspended_ || flags_.TaskSequenceRunning)
+        return;
+    const LocalTime now = clock_.Local();
+    const std::int64_t last = pacer_.Last(), current = LinearSeconds(now);
+    // A suspend and resume with no gap (or one a late timer explains) lost nothing.
+    if (current - last <= SecondPacer::kMaxCatchUp) return;
+    pacer_.Start(LinearMilliseconds(now), clock_.TickCount64());
+    lastEvaluated_ = std::max(lastEvaluated_, current);
+    const unsigned run = runId_;
+    inTick_ = true;
+    RunStep([&] { wake(last + 1, current); });
+    inTick_ = false;
+    if (running_ && run == runId_) RunStep([&] { host_.WriteRunningStatus(); });
+}
+
+void Scheduler::wake(std::int64_t from, std::int64_t to) {
+    suspendSeen_ = false;
+    nextMoment_.reset();
+    if (!running_ || to < from) return;
+    from = std::max(from, to - kMaxSleepLookBack + 1);
+    std::vector<MissedFiring> missed;
+    if (postponed_ && postponed_->pending && postponed_->until >= from && postponed_->until <= to) {
+        missed.push_back({postponed_->until,
+                          postponed_->matched.empty() ? PerformingOrder(selection) : postponed_->matched,
+                          postponed_->bearing});
+        postponed_.reset();
+    }
+    switch (*running_) {
+        case EvaluationTimer::TmrTask:
+            if (kind == ScheduleKind::RunningOnce) {
+                if (onceTarget_ >= from && onceTarget_ <= to && firedTarget_ != onceTarget_) {
+                    missed.push_back({onceTarget_, PerformingOrder(selection), {}});
+                    postponed_.reset();
+                }
+            } else {
+                // Countdown, idle and monitor spans count awake time; idle starts afresh.
+                if (kind == ScheduleKind::Idle && !postponed_) counters.ResetToSpan();
+                if (postponed_) postponed_->until = to + postponed_->secondsLeft;
+            }
+            break;
+        case EvaluationTimer::TmrTask2:
+            for (auto m = NextGridMoment(grid, from); m && *m <= to; m = NextGridMoment(grid, *m + 1))
+                missed.push_back({*m, PerformingOrder(selection), {}});
+            break;
+        case EvaluationTimer::TmrTask3:
+            for (std::int64_t day = from / 86400; day * 86400 <= to; ++day) {
+                // Only the entries whose date matches this day are looked at second by second.
+                std::vector<size_t> today;
+                for (size_t i = 0; i < decoded_.size(); ++i) {
+                    DecodedCode date = decoded_[i];
+                    date.hour = date.minute = date.second = 0;
+                    if (date.task >= 0 && date.task < kTaskKindCount && CodeMatches(date, FromLinearSeconds(day * 86400)))
+                        today.push_back(i);
+                }
+                if (today.empty()) continue;
+                for (std::int64_t s = std::max(from, day * 86400); s <= std::min(to, day * 86400 + 86399); ++s) {
+                    const LocalTime t = FromLinearSeconds(s);
+                    MissedFiring f{s, {}, {}};
+                    for (size_t i : today) {
+                        if (!CodeMatches(decoded_[i], t)) continue;
+                        const auto k = static_cast<TaskKind>(decoded_[i].task);
+                        if (IsSettingsBearing(decoded_[i].task)) f.bearing.push_back({k, advanced[i]});
+                        if (std::find(f.kinds.begin(), f.kinds.end(), k) == f.kinds.end()) f.kinds.push_back(k);
+                    }
+                    if (!f.kinds.empty()) missed.push_back(std::move(f));
+                }
+            }
+            break;
+    }
+    if (missed.empty()) return;
+    std::sort(missed.begin(), missed.end(), [](const MissedFiring& a, const MissedFiring& b) { return a.moment < b.moment; });
+
+    ErrorCollector errors;  // one box after the wake, which holds nothing back
+    std::string text = LoadText(Text::MissedWhileAsleep);
+    constexpr size_t kLinesShown = 20;
+    for (size_t i = 0; i < missed.size() && i < kLinesShown; ++i) {
+        const LocalTime t = FromLinearSeconds(missed[i].moment);
+        std::string line = PadNumber(t.year, 4) + "-" + PadNumber(t.month, 2) + "-" + PadNumber(t.day, 2) + " " +
+                           PadNumber(t.hour, 2) + ":" + PadNumber(t.minute, 2) + "  ";
+        for (size_t k = 0; k < missed[i].kinds.size(); ++k) line += (k ? ", " : "") + TaskName(missed[i].kinds[k]);
+        text += "\r\n" + line;
+    }
+    if (missed.size() > kLinesShown) {
+        text += "\r\n" + FormatText(LoadText(Text::MissedMoreMoments), {std::to_string(missed.size() - kLinesShown)});
+    }
+    ReportError(text);
+
+    // A missed Reminder is shown once, the latest, saying when it was due.
+    for (auto it = missed.rbegin(); it != missed.rend(); ++it)
+        if (std::find(it->kinds.begin(), it->kinds.end(), TaskKind::Reminder) != it->kinds.end()) {
+            const LocalTime due = FromLinearSeconds(it->moment);
+            RunStep([&] { host_.ShowMissedReminder(due); });
+            break;
+        }
+    if (settings_.PerformMissedTasks && running_) performMissed(missed.back());
+}
+
+void Scheduler::performMissed(const MissedFiring& firing) {
+    std::vector<TaskKind> kinds;
+    for (TaskKind k : firing.kinds)
+        if (!NeverLate(k) && k != TaskKind::Reminder) kinds.push_back(k);
+    if (kinds.empty()) return;
+    std::vector<BearingEntry> bearing;
+    for (const BearingEntry& e : firing.bearing)
+        if (!NeverLate(e.task) && e.task != TaskKind::Reminder) bearing.push_back(e);
+    const TaskSelection saved = selection;
+    switch (*running_) {
+        case EvaluationTimer::TmrTask:
+        case EvaluationTimer::TmrTask2:
+            selection.Clear();
+            for (TaskKind k : kinds) selection.Assign(k, true);
+            if (*running_ == EvaluationTimer::TmrTask) {
+                // The running-once target that was missed is the one this firing performs.
+                onceTarget_ = firing.moment;
+                fire();
+            } else {
+                fireGeneral(true);
+            }
+            selection = saved;
+            break;
+        case EvaluationTimer::TmrTask3: fireAdvanced(kinds, bearing, advancedPast(clock_.Local()), true); break;
+    }
+}
+
+std::optional<LocalTime> Scheduler::NextMoment() {
+    if (!running_) return std::nullopt;
+    const std::int64_t now = LinearSeconds(clock_.Local());
+    if (!nextMoment_ || (*nextMoment_ && **nextMoment_ <= now)) {
+        std::optional<std::int64_t> best;
+        auto take = [&](std::optional<std::int64_t> v) {
+            if (v && *v > now && (!best || *v < *best)) best = v;
+        };
+        if (postponed_ && postponed_->pending) take(postponed_->until);
+        switch (*running_) {
+            case EvaluationTimer::TmrTask:
+                if (kind == ScheduleKind::RunningOnce) take(onceTarget_);
+                break;
+            case EvaluationTimer::TmrTask2: take(NextGridMoment(grid, now + 1)); break;
+            case EvaluationTimer::TmrTask3:
+                for (const DecodedCode& code : decoded_)
+                    if (code.task >= 0 && code.task < kTaskKindCount) take(NextCodeMoment(code, now + 1, 400));
+                break;
+        }
+        nextMoment_ = best;
+    }
+    if (!*nextMoment_) return std::nullopt;
+    return FromLinearSeconds(**nextMoment_);
 }
 
 }  // namespace vlm

@@ -35,8 +35,10 @@ public:
     // The status lines of a running schedule.
     virtual void WriteRunningStatus() = 0;
     // Shows the pre-task reminder modally and returns its answer (kReminderOk,
-    // kReminderCancel or kReminderRestart).
+    // kReminderCancel, kReminderRestart or kReminderPostpone + minutes).
     virtual int ShowPreTaskReminder() = 0;
+    // A Reminder that came due while the computer slept, shown once after the wake.
+    virtual void ShowMissedReminder(const LocalTime& due) = 0;
 };
 
 class TaskPerformer {
@@ -129,7 +131,39 @@ public:
     // Evaluates one second of a TmrTask kind (countdown, idle, running once, monitors).
     void TickTaskTimer(const LocalTime& second);
 
+    // Postponing. The pre-task reminder's answer kReminderPostpone + n moves the firing by n
+    // minutes: a countdown, idle or monitor firing comes back after n minutes of awake time,
+    // a running-once target moves by n minutes, a grid or advanced firing is kept and
+    // performed at the postponed moment while the schedule goes on with its next moments.
+    // A test may shorten the minute (seconds per postpone minute, 1-60).
+    void SetPostponeMinuteSeconds(int seconds) { postponeMinuteSeconds_ = seconds; }
+    std::optional<LocalTime> PostponedUntil() const;
+    // The tray's "Perform now" (without asking again) and "Cancel the postponed task".
+    void PerformPostponedNow();
+    void CancelPostponed();
+
+    // Sleep and wake, as the power messages tell them. A wake after a suspend that left a gap
+    // of unevaluated seconds reports the moments that fell inside it (never performing them
+    // late), shows a missed Reminder once, and with PerformMissedTasks on performs the latest
+    // missed firing once. A suspend and resume without a gap miss nothing.
+    void PowerSuspend() { suspendSeen_ = true; }
+    void PowerResume();
+    // The next moment a running-once, grid or advanced schedule (or a postponed grid or
+    // advanced firing) fires, for the wake timer; nullopt when none is known.
+    std::optional<LocalTime> NextMoment();
+
+    // A firing's kinds that are never performed late: the power kinds, Close program,
+    // Hang up and Open file.
+    static bool NeverLate(TaskKind kind);
+
 private:
+    struct MissedFiring;
+    void wake(std::int64_t from, std::int64_t to);
+    void performMissed(const MissedFiring& firing);
+    void postpone(int minutes, std::int64_t now);
+    bool performPendingIfDue(std::int64_t second);
+    // The weekday grid's firing: the reminder (when on) and the selection.
+    void fireGeneral(bool remind);
     void evaluateSecond(std::int64_t second);
     bool replayed(std::int64_t second);
     // The seconds a hold covered, on the linear local scale.
@@ -147,15 +181,19 @@ private:
         TaskKind task;
         AdvancedRunEntry entry;
     };
-    void fireAdvanced(const std::vector<TaskKind>& matched, const std::vector<BearingEntry>& bearing, bool past);
+    void fireAdvanced(const std::vector<TaskKind>& matched, const std::vector<BearingEntry>& bearing, bool past,
+                      bool remind = true);
     void performEntry(const BearingEntry& entry);
     bool advancedPast(const LocalTime& now) const;
     // The pre-task reminder of a timed firing, with ModalDialogOpen set around it.
     int askPreTaskReminder();
+    // Whether the answer postpones; if so the firing has been postponed (a grid or advanced
+    // one with these kinds and entries).
+    bool postponedBy(int answer, const std::vector<TaskKind>& matched, const std::vector<BearingEntry>& bearing);
     std::int64_t runningOnceTarget(const LocalTime& now) const;
     void recomputeRunningOnce(const LocalTime& now);
     bool resetHolds();
-    void fire();
+    void fire(bool remind = true);
     void performSelection();
 
     ScheduleHost& host_;
@@ -183,6 +221,25 @@ private:
     std::optional<MissedSeconds> missed_;  // a hold's seconds, not yet looked at
     // Seconds the current callback evaluates, until the monitor's reading has been taken.
     int readingSeconds_ = 0;
+
+    // A postponed firing. TmrTask kinds count `secondsLeft` down on each evaluated second
+    // (a running-once target has moved instead); a grid or advanced firing keeps its kinds
+    // and fires at `until`.
+    struct Postponed {
+        std::int64_t until = 0;        // linear local seconds
+        std::int64_t secondsLeft = 0;  // countdown, idle, monitors
+        bool pending = false;          // grid or advanced
+        std::vector<TaskKind> matched;
+        std::vector<BearingEntry> bearing;
+        bool past = false;
+    };
+    std::optional<Postponed> postponed_;
+    int postponeMinuteSeconds_ = 60;
+    bool suspendSeen_ = false;
+    // Sleeping longer than this reports the moments of the last this many seconds only.
+    static constexpr std::int64_t kMaxSleepLookBack = 7 * 86400;
+    // NextMoment's answer, kept until it has passed or the run changes.
+    std::optional<std::optional<std::int64_t>> nextMoment_;
 };
 
 }  // namespace vlm

@@ -1,6 +1,7 @@
 #include "core/shell/main_model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/text_util.h"
@@ -106,7 +107,10 @@ void MainModel::SetLiveStatusVisible(bool visible) {
     view_.SetStatusTimer(liveStatusWanted());
 }
 
-void MainModel::ShowRunningStatus() { showLines(RunningStatus()); }
+void MainModel::ShowRunningStatus() {
+    showLines(RunningStatus());
+    SyncWakeTimer();
+}
 
 void MainModel::RunStartupCommand(const std::string& argument) {
     // A command never reaches the automatic start.
@@ -127,8 +131,31 @@ StatusLines MainModel::LiveStatus() {
 }
 
 StatusLines MainModel::RunningStatus() {
-    if (TimerFor(scheduler_.kind) != EvaluationTimer::TmrTask) return MultiRunningTickLines(scheduler_.counters);
-    return RunningStatusLines(scheduler_.kind, scheduler_.counters, monitor_.Reading(), separator_);
+    StatusLines lines = TimerFor(scheduler_.kind) != EvaluationTimer::TmrTask
+                            ? MultiRunningTickLines(scheduler_.counters)
+                            : RunningStatusLines(scheduler_.kind, scheduler_.counters, monitor_.Reading(), separator_);
+    // The line of the time left, which the tray tip repeats.
+    if (const std::optional<LocalTime> until = scheduler_.PostponedUntil())
+        lines[2] = FormatText(LoadText(Text::PostponedUntil), {PadNumber(until->hour, 2) + ":" + PadNumber(until->minute, 2)});
+    return lines;
+}
+
+void MainModel::SyncWakeTimer(bool exiting) {
+    std::optional<LocalTime> wanted;
+    if (!exiting && settings_.WakeForTasks)
+        if (const std::optional<LocalTime> next = scheduler_.NextMoment())
+            wanted = FromLinearSeconds(LinearSeconds(*next) - 60);
+    if (wanted == wakeSet_) return;
+    wakeSet_ = wanted;
+    System::WakeTimerResult result = System::WakeTimerResult::Off;
+    RunStep([&] { result = system_.SetWakeTimer(wanted); });
+    if (result == System::WakeTimerResult::Refused && !std::exchange(wakeRefusalTold_, true))
+        ReportError(LoadText(Text::WakeTimerRefused));
+}
+
+void MainModel::PowerResume() {
+    scheduler_.PowerResume();
+    SyncWakeTimer();
 }
 
 void MainModel::showFields(const ScheduleFields& fields) {
@@ -296,11 +323,13 @@ bool MainModel::Start() {
     if (TimerFor(kind) != EvaluationTimer::TmrTask) showLines(MultiRunningStartLines());
     view_.ApplyControlStates(ControlStatesFor(true, kind));
     view_.SyncEvaluationTimers();
+    SyncWakeTimer();
     return true;
 }
 
 void MainModel::Cancel() {
     scheduler_.EndRun();
+    SyncWakeTimer();
     view_.SyncEvaluationTimers();
     if (liveStatusWanted()) view_.UpdateLiveStatus();
     view_.SetStatusTimer(liveStatusWanted());

@@ -129,6 +129,13 @@ public:
     // seen (a running schedule's readings go on regardless).
     void SetLiveStatusVisible(bool visible);
     void ShowRunningStatus();
+    // The wake timer follows the next firing moment, a minute early, while WakeForTasks is
+    // on and a timed schedule runs; it is cancelled otherwise and at exit. A system that
+    // refuses wake timers is told once.
+    void SyncWakeTimer(bool exiting = false);
+    // The power messages: the scheduler hears of sleep and wake.
+    void PowerSuspend() { scheduler_.PowerSuspend(); }
+    void PowerResume();
     // A status line as last shown (line 2 is the time left the tray tip repeats).
     const std::string& ShownLine(int line) const { return shownLines_.at(static_cast<size_t>(line)); }
 
@@ -176,6 +183,8 @@ private:
     std::string separator_ = ",";
     std::array<std::string, kStatusLineCount> shownLines_;
     bool liveVisible_ = true;
+    std::optional<LocalTime> wakeSet_;
+    bool wakeRefusalTold_ = false;
 };
 
 }  // namespace vlm

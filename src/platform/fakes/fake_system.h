@@ -69,6 +69,11 @@ public:
         actions.push_back(action::SetTime(t));
         return setTimeResult;
     }
+    WakeTimerResult wakeTimerResult = WakeTimerResult::Set;
+    WakeTimerResult SetWakeTimer(const std::optional<LocalTime>& moment) override {
+        actions.push_back(action::WakeTimer(moment));
+        return moment ? wakeTimerResult : WakeTimerResult::Off;
+    }
     std::optional<std::uint32_t> LastInputTick() override { return lastInput; }
     std::optional<CpuCounters> ReadCpuCounters() override {
         if (cpu.empty()) return std::nullopt;

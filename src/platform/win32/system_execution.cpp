@@ -156,6 +156,31 @@ bool Win32System::SetLocalTime(const LocalTime& t) {
     return ::SetLocalTime(&st) != 0;
 }
 
+System::WakeTimerResult Win32System::SetWakeTimer(const std::optional<LocalTime>& moment) {
+    // In a dry run no timer is ever set, nor cancelled.
+    if (loggedInstead(action::WakeTimer(moment))) return moment ? WakeTimerResult::Set : WakeTimerResult::Off;
+    if (!moment) {
+        if (wakeTimer_) CancelWaitableTimer(wakeTimer_.get());
+        return WakeTimerResult::Off;
+    }
+    if (!wakeTimer_) wakeTimer_.reset(CreateWaitableTimerA(nullptr, TRUE, nullptr));
+    if (!wakeTimer_) return WakeTimerResult::Failed;
+    // The due time is absolute UTC in FILETIME units; the local moment is turned into UTC
+    // under the daylight saving rule of its own date.
+    const SYSTEMTIME local = ToSystemTime(*moment);
+    SYSTEMTIME utc{};
+    FILETIME due{};
+    if (!TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) || !SystemTimeToFileTime(&utc, &due))
+        return WakeTimerResult::Failed;
+    LARGE_INTEGER dueTime;
+    dueTime.LowPart = due.dwLowDateTime;
+    dueTime.HighPart = static_cast<LONG>(due.dwHighDateTime);
+    SetLastError(ERROR_SUCCESS);
+    if (!SetWaitableTimer(wakeTimer_.get(), &dueTime, 0, nullptr, nullptr, TRUE)) return WakeTimerResult::Failed;
+    // Success with ERROR_NOT_SUPPORTED: the timer runs, but the system will not wake for it.
+    return GetLastError() == ERROR_NOT_SUPPORTED ? WakeTimerResult::Refused : WakeTimerResult::Set;
+}
+
 bool Win32System::TouchMemoryBlock(std::uint64_t bytes) {
     if (bytes == 0) return true;
     if (bytes > SIZE_MAX) return false;

@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/system.h"
+#include "platform/win32/scoped.h"
 
 namespace vlm {
 
@@ -60,6 +61,7 @@ public:
     void MonitorOff(WindowHandle mainWindow) override;
     bool IsKeyDown(int virtualKey) override;
     bool SetLocalTime(const LocalTime& time) override;
+    WakeTimerResult SetWakeTimer(const std::optional<LocalTime>& moment) override;
     std::optional<std::uint32_t> LastInputTick() override;
     std::optional<CpuCounters> ReadCpuCounters() override;
     std::optional<InterfaceTable> ReadInterfaces() override;
@@ -79,6 +81,7 @@ private:
 
     Clock& clock_;
     std::unique_ptr<DryRunLog> dryRun_;
+    ScopedHandle wakeTimer_;  // created at the first wake timer
 };
 
 }  // namespace vlm

@@ -75,6 +75,8 @@ public:
     virtual ~ReminderWindows() = default;
     // A new popup each call.
     virtual void ShowPopup() = 0;
+    // The same, its message after a first line that says when it was due.
+    virtual void ShowPopup(const std::string& firstLine) = 0;
     virtual void OpenSetup(HWND owner) = 0;
     // Exit: every popup closed, the most recent first.
     virtual void CloseAll() = 0;

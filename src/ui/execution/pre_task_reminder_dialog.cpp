@@ -34,6 +34,13 @@ void PreTaskReminderDialog::OnCreate() {
     // An "At once" request is no schedule that could start over.
     if (!model_.AtOnce())
         makeControl(WC_BUTTONA, LoadText(Text::ButtonRestartTasks), BS_PUSHBUTTON | WS_TABSTOP, TxButtonId(2));
+    if (model_.OffersPostpone()) {
+        makeControl(WC_BUTTONA, LoadText(Text::PostponeButton), BS_PUSHBUTTON | WS_TABSTOP, kTxPostponeId);
+        HWND spans = makeControl(WC_COMBOBOXA, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kTxPostponeSpanId);
+        for (const std::string& c : PreTaskReminder::PostponeCaptions())
+            SendMessageA(spans, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.c_str()));
+        SendMessageA(spans, CB_SETCURSEL, kDefaultPostponeIndex, 0);
+    }
     if (model_.OnTop()) SetTopmost(hwnd(), true);
     SetTimer(hwnd(), kTimerT, 1000, nullptr);
 }
@@ -69,6 +76,19 @@ std::optional<SIZE> PreTaskReminderDialog::Layout() {
         place(TxButtonId(n), margin, y, width, buttonHeight);
         y += buttonHeight + gap;
     }
+    if (model_.OffersPostpone()) {
+        // The button and the list share one row; the list as wide as its longest span.
+        int listWidth = 0;
+        for (const std::string& c : PreTaskReminder::PostponeCaptions())
+            listWidth = std::max(listWidth, static_cast<int>(textSize(c).cx));
+        listWidth += GetSystemMetricsForDpi(SM_CXVSCROLL, dpi()) + S(12);
+        const int buttonWidth = PushButtonWidth(static_cast<int>(textSize(LoadText(Text::PostponeButton)).cx), dpi());
+        width = std::max(width, buttonWidth + gap + listWidth);
+        for (int n = 0; n < buttons; ++n) place(TxButtonId(n), margin, y - (buttons - n) * (buttonHeight + gap), width, buttonHeight);
+        place(kTxPostponeId, margin, y, width - gap - listWidth, buttonHeight);
+        place(kTxPostponeSpanId, margin + width - listWidth, y + (buttonHeight - S(23)) / 2, listWidth, S(200));
+        y += buttonHeight + gap;
+    }
     return SIZE{width + 2 * margin, y - gap + margin};
 }
 
@@ -79,7 +99,19 @@ void PreTaskReminderDialog::press(int button) {
 }
 
 void PreTaskReminderDialog::OnCommand(int id, int code, HWND control) {
+    if (id == kTxPostponeSpanId) {
+        // The count waits while the user chooses a span.
+        if (code == CBN_DROPDOWN) KillTimer(hwnd(), kTimerT);
+        if (code == CBN_CLOSEUP) SetTimer(hwnd(), kTimerT, 1000, nullptr);
+        return;
+    }
     if (control && code != BN_CLICKED) return;
+    if (id == kTxPostponeId && item(id)) {
+        KillTimer(hwnd(), kTimerT);
+        answer_ = model_.Postpone(static_cast<int>(SendMessageA(item(kTxPostponeSpanId), CB_GETCURSEL, 0, 0)));
+        Close();
+        return;
+    }
     for (int n = 0; n < 3; ++n)
         if (id == TxButtonId(n) && item(id)) press(n);
 }

@@ -1,5 +1,7 @@
 // frmTx, the pre-task reminder: the time left in large figures, "The task to be performed"
-// with the task names below, and "&Ok", "&Cancel", "&Restart tasks" one below the other.
+// with the task names below, and "&Ok", "&Cancel", "&Restart tasks" one below the other,
+// then "&Postpone" with the list of its spans beside it (its count pauses while the list
+// is dropped down).
 // No close box; Enter is Ok, Esc is Cancel. The rules are PreTaskReminder's.
 #pragma once
 
@@ -16,7 +18,8 @@ public:
         : model_(audio, settings), selection_(selection), request_(request) {}
     ~PreTaskReminderDialog() override;
 
-    // kReminderOk, kReminderCancel or kReminderRestart; Cancel when the window closed
+    // kReminderOk, kReminderCancel, kReminderRestart or kReminderPostpone + minutes; Cancel
+    // when the window closed
     // without a button (the program ended under it).
     int Answer() const { return answer_; }
 

@@ -8,6 +8,9 @@ namespace vlm {
 // frmTx: L(0)-L(2), C(0)-C(2).
 inline constexpr int TxLabelId(int n) { return 1000 + n; }
 inline constexpr int TxButtonId(int n) { return n == 0 ? IDOK : n == 1 ? IDCANCEL : 1102; }
+// "&Postpone" and the drop-down list of its spans beside it.
+inline constexpr int kTxPostponeId = 1103;
+inline constexpr int kTxPostponeSpanId = 1104;
 
 // FrmWzts: txt(0), txt(1), co, chk(0)-chk(2), cb(0)-cb(5), the two labels around co.
 inline constexpr int WztsTextId(int n) { return 1200 + n; }

@@ -258,10 +258,14 @@ HWND AppReminderWindows::popupOwner() {
     return owner_ ? owner_->hwnd() : nullptr;
 }
 
-void AppReminderWindows::ShowPopup() {
+void AppReminderWindows::ShowPopup() { ShowPopup(std::string()); }
+
+void AppReminderWindows::ShowPopup(const std::string& firstLine) {
     // Popups closed meanwhile are let go.
     std::erase_if(popups_, [](const auto& p) { return !p->Open(); });
-    auto popup = std::make_unique<ReminderPopup>(audio_, settings_, LoadReminderSettings(config_, perEntry_));
+    ReminderSettings reminder = LoadReminderSettings(config_, perEntry_);
+    if (!firstLine.empty()) reminder.message = firstLine + "\r\n\r\n" + reminder.message;
+    auto popup = std::make_unique<ReminderPopup>(audio_, settings_, std::move(reminder));
     if (popup->CreateModeless(popupOwner())) popups_.push_back(std::move(popup));
 }
 

@@ -85,6 +85,7 @@ public:
     ~AppReminderWindows() override;
 
     void ShowPopup() override;
+    void ShowPopup(const std::string& firstLine) override;
     void OpenSetup(HWND owner) override;
     void CloseAll() override;
 

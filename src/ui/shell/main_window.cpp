@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "base/text_util.h"
 #include "core/config/config_store.h"
 #include "core/config/text_table.h"
 #include "core/desktop/window_geometry.h"
@@ -95,6 +97,13 @@ MainWindow::MainWindow(const MainWindowDeps& deps)
     model_ = std::make_unique<MainModel>(*scheduler_, *executor_, *this, deps.prompter, deps.config, deps.system,
                                          deps.clock, deps.flags, deps.settings);
     model_->SetListServices(deps.lists);
+    // For the end-to-end tests only: a postpone minute of 1-60 seconds.
+    char minute[8] = {};
+    const DWORD n = GetEnvironmentVariableA("VLM_POSTPONE_MINUTE_SECONDS", minute, sizeof minute);
+    if (n > 0 && n < sizeof minute) {
+        const int seconds = std::atoi(minute);
+        if (seconds >= 1 && seconds <= 60) scheduler_->SetPostponeMinuteSeconds(seconds);
+    }
 }
 
 MainWindow::~MainWindow() {
@@ -453,6 +462,8 @@ void MainWindow::onMenuCommand(int id) {
         case kMenuEnableFloating: ToggleFloating(); break;
         case kMenuAbout: showAbout(); break;
         case kMenuExit: Exit(); break;
+        case kMenuPerformPostponed: scheduler_->PerformPostponedNow(); break;
+        case kMenuCancelPostponed: scheduler_->CancelPostponed(); break;
     }
 }
 
@@ -660,6 +671,18 @@ int MainWindow::ShowPreTaskReminder() {
                                                  deps_.flags.ReminderAnswer);
 }
 
+void MainWindow::ShowMissedReminder(const LocalTime& due) {
+    const std::string when = PadNumber(due.year, 4) + "-" + PadNumber(due.month, 2) + "-" + PadNumber(due.day, 2) + " " +
+                             PadNumber(due.hour, 2) + ":" + PadNumber(due.minute, 2);
+    const std::string line = FormatText(LoadText(Text::MissedReminderDue), {when});
+    // Behind the lock screen it could not be read: it is shown as it is, after the unlock.
+    if (locked()) {
+        ++popupsAfterUnlock_;
+        return;
+    }
+    deps_.companions.reminders.ShowPopup(line);
+}
+
 void MainWindow::SuspendSchedule(bool suspended) {
     scheduler_->Suspend(suspended);
     SyncEvaluationTimers();
@@ -708,6 +731,7 @@ void MainWindow::saveMainAndPosition() {
 
 void MainWindow::exitProgram() {
     exiting_ = true;
+    RunStep([&] { model_->SyncWakeTimer(true); });
     RunStep([&] { deps_.companions.sound.CloseAll(); });
     timers_->StopAll();
     for (UINT_PTR id : {kTmrAutoHideMainWindow, kTmrCloseMonitorKeys, kTmrHotkeyKeys, kTmrStat}) KillTimer(hwnd_, id);
@@ -844,6 +868,7 @@ void MainWindow::PopupMainMenu() {
     // The same menu as the tray's, so the same rule: not while a modal dialog is open.
     if (deps_.flags.ModalDialogOpen) return;
     menu_.SetShowHideCaption(IsWindowVisible(hwnd_) != FALSE);
+    menu_.SetPostponed(scheduler_->PostponedUntil().has_value());
     menu_.ApplyFloating(deps_.companions.floating.MenuState(states_.floatingColours));
     SetForegroundWindow(hwnd_);
     POINT pt;
@@ -974,6 +999,14 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             onTrayMessage(static_cast<UINT>(lp));
             return 0;
         case kSocketMessage: deps_.companions.timeSync.OnSocket(wp, lp); return 0;
+        case WM_POWERBROADCAST:
+            // Sleep and wake: the schedule tells a sleep's gap from a late timer by both.
+            if (wp == PBT_APMSUSPEND) model_->PowerSuspend();
+            if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) {
+                model_->PowerResume();
+                SyncEvaluationTimers();
+            }
+            return TRUE;
         case DM_GETDEFID:
             if (!defaultButton_) return std::nullopt;
             return MAKELRESULT(defaultButton_, DC_HASDEFID);

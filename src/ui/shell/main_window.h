@@ -98,6 +98,7 @@ public:
     void PerSecondTrayUpdate() override;
     void WriteRunningStatus() override;
     int ShowPreTaskReminder() override;
+    void ShowMissedReminder(const LocalTime& due) override;
     void SuspendSchedule(bool suspended) override;
 
     // ExecutorHost

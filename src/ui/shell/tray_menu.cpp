@@ -107,6 +107,23 @@ void TrayMenu::SetShowHideCaption(bool windowVisible) {
     SetMenuDefaultItem(menu_.get(), kMenuShowHide, FALSE);
 }
 
+void TrayMenu::SetPostponed(bool postponed) {
+    const bool shown = GetMenuState(menu_.get(), kMenuPerformPostponed, MF_BYCOMMAND) != static_cast<UINT>(-1);
+    if (postponed == shown) return;
+    if (!postponed) {
+        DeleteMenu(menu_.get(), kMenuPerformPostponed, MF_BYCOMMAND);
+        DeleteMenu(menu_.get(), kMenuCancelPostponed, MF_BYCOMMAND);
+        return;
+    }
+    const int count = GetMenuItemCount(menu_.get());
+    int at = 0;
+    while (at < count && GetMenuItemID(menu_.get(), at) != static_cast<UINT>(kMenuCancel)) ++at;
+    InsertMenuA(menu_.get(), static_cast<UINT>(at + 1), MF_BYPOSITION | MF_STRING, kMenuPerformPostponed,
+                LoadText(Text::TrayPerformNow).c_str());
+    InsertMenuA(menu_.get(), static_cast<UINT>(at + 2), MF_BYPOSITION | MF_STRING, kMenuCancelPostponed,
+                LoadText(Text::TrayCancelPostponed).c_str());
+}
+
 void TrayMenu::SetFloatingChecked(bool checked) {
     CheckMenuItem(menu_.get(), kMenuEnableFloating, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }

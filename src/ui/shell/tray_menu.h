@@ -22,6 +22,8 @@ enum MenuId : int {
     kMenuEnableFloating,
     kMenuAbout,
     kMenuExit,
+    kMenuPerformPostponed,
+    kMenuCancelPostponed,
     kMenuAtOnce = 2100,        // + task kind
     kMenuSelect = 2200,        // + schedule kind
     kMenuFloating = 2300,      // + item position of the floating window's submenu
@@ -47,6 +49,9 @@ public:
     // The first entry's caption: "Hide main window" when the window is visible.
     void SetShowHideCaption(bool windowVisible);
     void SetFloatingChecked(bool checked);
+    // "Perform now" and "Cancel the postponed task" after Cancel, only while a firing is
+    // postponed.
+    void SetPostponed(bool postponed);
     // The floating window's entries: checks and enabled states.
     void ApplyFloating(const FloatingMenuState& state);
     bool FloatingChecked() const;
