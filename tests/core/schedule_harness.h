@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     int ShowPreTaskReminder() override {
         log.push_back("reminder@" + std::to_string(seconds));
         EXPECT_TRUE(flags.ModalDialogOpen);
+        reminderEnded = false;
+        if (duringReminder) std::exchange(duringReminder, nullptr)();
+        if (reminderEnded) return kReminderCancel;  // as the window answers when closed
         int a = answers.empty() ? kReminderOk : answers.front();
         if (!answers.empty()) answers.pop_front();
         return a;
@@ -57,6 +61,12 @@ public:
         log.push_back("missed-reminder " + std::to_string(due.hour) + ":" + PadNumber(due.minute, 2) + "@" +
                       std::to_string(seconds));
     }
+    void EndPreTaskReminder() override {
+        log.push_back("reminder-ended@" + std::to_string(seconds));
+        reminderEnded = true;
+    }
+    std::function<void()> duringReminder;  // runs once while the next reminder is open
+    bool reminderEnded = false;
     void PerformTask(TaskKind kind) override {
         log.push_back(TaskCode(kind) + "@" + std::to_string(seconds));
         // The executor ends the program for these: Cancel, the window closed, no return.

@@ -39,6 +39,9 @@ public:
     virtual int ShowPreTaskReminder() = 0;
     // A Reminder that came due while the computer slept, shown once after the wake.
     virtual void ShowMissedReminder(const LocalTime& due) = 0;
+    // Closes the pre-task reminder that is open (its answer no longer counts): the computer
+    // slept past the moment its count was to end.
+    virtual void EndPreTaskReminder() {}
 };
 
 class TaskPerformer {
@@ -146,7 +149,10 @@ public:
     // of unevaluated seconds reports the moments that fell inside it (never performing them
     // late), shows a missed Reminder once, and with PerformMissedTasks on performs the latest
     // missed firing once. A suspend and resume without a gap miss nothing.
-    void PowerSuspend() { suspendSeen_ = true; }
+    // A sleep while a firing's pre-task reminder counts makes that firing missed: the reminder
+    // is closed at the wake and the firing is reported with the sleep's moments. A sleep
+    // while an "At once" holds the schedule reports the moments it covered when the hold ends.
+    void PowerSuspend();
     void PowerResume();
     // The next moment a running-once, grid or advanced schedule (or a postponed grid or
     // advanced firing) fires, for the wake timer; nullopt when none is known.
@@ -157,8 +163,8 @@ public:
     static bool NeverLate(TaskKind kind);
 
 private:
-    struct MissedFiring;
     void wake(std::int64_t from, std::int64_t to);
+    struct MissedFiring;
     void performMissed(const MissedFiring& firing);
     void postpone(int minutes, std::int64_t now);
     bool performPendingIfDue(std::int64_t second);
@@ -169,6 +175,7 @@ private:
     // The seconds a hold covered, on the linear local scale.
     struct MissedSeconds {
         std::int64_t from, to;
+        bool slept = false;  // the computer slept meanwhile: reported, not performed
     };
     // A hold longer than this looks back this far only.
     static constexpr std::int64_t kMaxHeldCatchUp = 86400;
@@ -180,6 +187,12 @@ private:
     struct BearingEntry {
         TaskKind task;
         AdvancedRunEntry entry;
+    };
+    // A firing that passed while the computer slept.
+    struct MissedFiring {
+        std::int64_t moment = 0;
+        std::vector<TaskKind> kinds;
+        std::vector<BearingEntry> bearing;
     };
     void fireAdvanced(const std::vector<TaskKind>& matched, const std::vector<BearingEntry>& bearing, bool past,
                       bool remind = true);
@@ -236,6 +249,15 @@ private:
     std::optional<Postponed> postponed_;
     int postponeMinuteSeconds_ = 60;
     bool suspendSeen_ = false;
+    std::int64_t suspendedAt_ = 0;  // linear local seconds of the last suspend
+    // A scheduled firing's pre-task reminder is open; the computer slept past its count.
+    bool reminderOpen_ = false;
+    bool reminderSlept_ = false;
+    std::int64_t evaluatedSecond_ = 0;  // the second being evaluated, a firing's moment
+    // Firings missed at their reminder, reported with the wake's other moments.
+    std::vector<MissedFiring> missedAtReminder_;
+    bool timedRun() const;
+    void missedAtReminder(std::vector<TaskKind> kinds, std::vector<BearingEntry> bearing);
     // Sleeping longer than this reports the moments of the last this many seconds only.
     static constexpr std::int64_t kMaxSleepLookBack = 7 * 86400;
     // NextMoment's answer, kept until it has passed or the run changes.

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/config/text_table.h"
 #include "ui/execution/reminder_ids.h"
@@ -128,8 +129,14 @@ void PreTaskReminderDialog::OnDestroy() { KillTimer(hwnd(), kTimerT); }
 
 int AppPreTaskReminder::Show(HWND owner, const TaskSelection& selection, int request) {
     PreTaskReminderDialog dialog(audio_, settings_, selection, request);
+    PreTaskReminderDialog* const outer = std::exchange(shown_, &dialog);
     dialog.ShowModal(owner);
+    shown_ = outer;
     return dialog.Answer();
+}
+
+void AppPreTaskReminder::End() {
+    if (shown_ && shown_->hwnd()) shown_->End();
 }
 
 }  // namespace vlm

@@ -22,6 +22,8 @@ public:
     // when the window closed
     // without a button (the program ended under it).
     int Answer() const { return answer_; }
+    // Closes the window with Cancel's answer.
+    void End() { press(1); }
 
 private:
     std::string Caption() const override;
@@ -45,9 +47,11 @@ class AppPreTaskReminder : public PreTaskReminderWindow {
 public:
     AppPreTaskReminder(Audio& audio, const AppSettings& settings) : audio_(audio), settings_(settings) {}
     int Show(HWND owner, const TaskSelection& selection, int request) override;
+    void End() override;
 
 private:
     Audio& audio_;
+    PreTaskReminderDialog* shown_ = nullptr;
     const AppSettings& settings_;
 };
 

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstdlib>
 
 #include "base/text_util.h"
@@ -671,13 +672,15 @@ int MainWindow::ShowPreTaskReminder() {
                                                  deps_.flags.ReminderAnswer);
 }
 
+void MainWindow::EndPreTaskReminder() { deps_.companions.preTaskReminder.End(); }
+
 void MainWindow::ShowMissedReminder(const LocalTime& due) {
     const std::string when = PadNumber(due.year, 4) + "-" + PadNumber(due.month, 2) + "-" + PadNumber(due.day, 2) + " " +
                              PadNumber(due.hour, 2) + ":" + PadNumber(due.minute, 2);
     const std::string line = FormatText(LoadText(Text::MissedReminderDue), {when});
-    // Behind the lock screen it could not be read: it is shown as it is, after the unlock.
+    // Behind the lock screen it could not be read: it is shown after the unlock, due line and all.
     if (locked()) {
-        ++popupsAfterUnlock_;
+        popupsAfterUnlock_.push_back(line);
         return;
     }
     deps_.companions.reminders.ShowPopup(line);
@@ -707,7 +710,7 @@ void MainWindow::ShowLockScreen() { deps_.companions.lockScreen.Show(); }
 void MainWindow::ShowReminderPopup() {
     // Behind the lock screen it could not be read: it waits for the unlock.
     if (locked()) {
-        ++popupsAfterUnlock_;
+        popupsAfterUnlock_.emplace_back();
         return;
     }
     deps_.companions.reminders.ShowPopup();
@@ -795,6 +798,8 @@ void MainWindow::ApplySettings() {
     // Windows' automatic log-on and the start-up protection flag.
     RunStep([&] { ApplyAutoLogon(deps_.system, s); });
     RunStep([&] { deps_.companions.passwords.ApplyProtection(s); });
+    // "Wake the computer for scheduled tasks" may have been switched on or off.
+    RunStep([&] { model_->SyncWakeTimer(); });
 }
 
 void MainWindow::RestoreMainWindow() {
@@ -973,7 +978,8 @@ void MainWindow::Report(const std::string& text) {
 
 void MainWindow::afterUnlock() {
     if (locked()) return;  // a message from elsewhere while still locked
-    for (; popupsAfterUnlock_ > 0; --popupsAfterUnlock_) RunStep([&] { deps_.companions.reminders.ShowPopup(); });
+    for (const std::string& firstLine : std::exchange(popupsAfterUnlock_, {}))
+        RunStep([&] { deps_.companions.reminders.ShowPopup(firstLine); });
     for (size_t i = 0; i < collectedErrors_.size(); ++i) PostMessageA(hwnd_, kShowCollectedErrors, 0, 0);
     if (exitAfterUnlock_) {
         exitAfterUnlock_ = false;

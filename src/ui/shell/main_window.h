@@ -99,6 +99,7 @@ public:
     void WriteRunningStatus() override;
     int ShowPreTaskReminder() override;
     void ShowMissedReminder(const LocalTime& due) override;
+    void EndPreTaskReminder() override;
     void SuspendSchedule(bool suspended) override;
 
     // ExecutorHost
@@ -193,7 +194,8 @@ private:
     std::optional<ErrorHandler> previousDeferredHandler_;  // set while this window's is installed
     // What waits for the lock screen's unlock.
     bool exitAfterUnlock_ = false;
-    int popupsAfterUnlock_ = 0;
+    // Reminder popups that waited for the unlock, each with its first line (empty for none).
+    std::vector<std::string> popupsAfterUnlock_;
 };
 
 }  // namespace vlm
