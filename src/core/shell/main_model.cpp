@@ -117,6 +117,12 @@ void MainModel::RunStartupCommand(const std::string& argument) {
     if (!RunCommandLine(argument) && settings_.Flag(SettingsFlag::AutoStartTask)) Start();
 }
 
+void MainModel::RunHandedCommand(const std::string& argument) {
+    const CommandLine::Type type = ParseCommandLine(argument).type;
+    if (Running() && (type == CommandLine::Type::Task || type == CommandLine::Type::Start)) Cancel();
+    RunStartupCommand(argument);
+}
+
 bool MainModel::CloseMonitorKeysReleased() {
     if (!Executor::HotkeyReleased(settings_.Hotkeys[static_cast<int>(TaskKind::CloseMonitor) + 1], system_))
         return false;

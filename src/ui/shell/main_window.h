@@ -29,6 +29,7 @@
 #include "ui/desktop/tray_icon.h"
 #include "ui/scheduling/evaluation_timers.h"
 #include "ui/common/companions.h"
+#include "ui/shell/hand_over.h"
 #include "ui/shell/tray_menu.h"
 
 namespace vlm {
@@ -194,6 +195,8 @@ private:
     // What waits for the lock screen's unlock.
     bool exitAfterUnlock_ = false;
     int popupsAfterUnlock_ = 0;
+    // Command lines that later starts from this folder handed over.
+    HandOverReceiver handOver_;
 };
 
 }  // namespace vlm
