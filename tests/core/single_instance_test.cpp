@@ -9,25 +9,26 @@ namespace {
 
 constexpr char kUser[] = "S-1-5-21-1-2-3-1001";
 
-TEST(InstanceObjectName, OneFolderOneNameHoweverItIsWritten) {
-    const std::string name = InstanceObjectName("C:\\TOOLS\\VELMORA", kUser);
+TEST(InstanceObjectName, OneProgramFileOneNameHoweverItIsWritten) {
+    const std::string name = InstanceObjectName("C:\\TOOLS\\VELMORA\\VLM.EXE", kUser);
     EXPECT_EQ(name.rfind("Local\\Velmora-", 0), 0u) << name;
     EXPECT_EQ(name.size(), 14u + 16u);
     // Only the namespace's own backslash: an object name takes no path.
     EXPECT_EQ(name.find('\\', 6), std::string::npos) << name;
-    for (const char* same : {"c:\\tools\\velmora", "C:/Tools/Velmora", "C:\\Tools\\Velmora\\", "C:\\Tools\\\\Velmora",
-                             "\\\\?\\C:\\Tools\\Velmora"})
+    for (const char* same : {"c:\\tools\\velmora\\vlm.exe", "C:/Tools/Velmora/vlm.exe", "C:\\Tools\\\\Velmora\\vlm.exe",
+                             "\\\\?\\C:\\Tools\\Velmora\\Vlm.exe"})
         EXPECT_EQ(InstanceObjectName(same, kUser), name) << same;
-    EXPECT_EQ(InstanceObjectName("\\\\?\\UNC\\server\\share\\vlm", kUser),
-              InstanceObjectName("\\\\SERVER\\share\\VLM\\", kUser));
+    EXPECT_EQ(InstanceObjectName("\\\\?\\UNC\\server\\share\\vlm.exe", kUser),
+              InstanceObjectName("\\\\SERVER\\share\\VLM.EXE", kUser));
 }
 
-TEST(InstanceObjectName, AnotherFolderOrAnotherAccountIsAnotherVelmora) {
-    const std::string name = InstanceObjectName("C:\\Tools\\Velmora", kUser);
-    for (const char* other : {"C:\\Tools\\Velmora2", "C:\\Tools", "D:\\Tools\\Velmora", "C:\\Tools\\Velmora\\bin",
-                              "\\\\Tools\\Velmora"})
+TEST(InstanceObjectName, AnotherFolderARenamedCopyOrAnotherAccountIsAnotherVelmora) {
+    const std::string name = InstanceObjectName("C:\\Tools\\Velmora\\vlm.exe", kUser);
+    for (const char* other : {"C:\\Tools\\Velmora2\\vlm.exe", "C:\\Tools\\vlm.exe", "D:\\Tools\\Velmora\\vlm.exe",
+                              "C:\\Tools\\Velmora\\bin\\vlm.exe", "\\\\Tools\\Velmora\\vlm.exe",
+                              "C:\\Tools\\Velmora\\timer.exe"})
         EXPECT_NE(InstanceObjectName(other, kUser), name) << other;
-    EXPECT_NE(InstanceObjectName("C:\\Tools\\Velmora", "S-1-5-21-1-2-3-1002"), name);
+    EXPECT_NE(InstanceObjectName("C:\\Tools\\Velmora\\vlm.exe", "S-1-5-21-1-2-3-1002"), name);
     // The separator between folder and account cannot be forged by either.
     EXPECT_NE(InstanceObjectName("C:\\A", "B"), InstanceObjectName("C:\\AB", ""));
 }

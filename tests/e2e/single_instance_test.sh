@@ -33,12 +33,21 @@ VLM_DRY_RUN='S:\single-other\dry.log' wine "$other/vlm.exe" >/dev/null 2>&1 &
 beside=$!
 check "a copy in another folder runs beside it" wait_for 30 mains_are "mains=2 visible=2"
 
+# So is a copy renamed beside the first: it has a settings file of its own.
+cp "$dir/vlm.exe" "$dir/timer.exe"
+VLM_DRY_RUN='S:\single\timer.log' wine "$dir/timer.exe" >/dev/null 2>&1 &
+renamed=$!
+check "a copy renamed in the same folder runs beside them" wait_for 30 mains_are "mains=3 visible=3"
+kill -9 "$renamed"
+check "the renamed copy ended" wait_for 10 gone "$renamed"
+check "two main windows again" wait_for 10 mains_are "mains=2 visible=2"
+
 # Blocks that are not ours: "sd" would shut down at once if any were taken. Then a real
 # second start with "cm": it runs after them (posted in order), so once its line is there,
 # a block taken before it would have left its line too.
 for kind in foreign damaged control empty; do
   answers=$(probe send "$kind" sd)
-  check "a $kind block is not taken ($answers)" test "$answers" = "answers=0 0 "
+  check "a block ($kind) is not taken ($answers)" test "$answers" = "answers=0 0 "
 done
 # Ours, asking to show the windows (they show already): taken, so 0 above means refused.
 answers=$(probe send good "")

@@ -9,11 +9,11 @@ namespace {
 constexpr char kBlockMark[] = {'V', 'L', 'M', '\x01'};
 constexpr std::size_t kHeaderSize = sizeof kBlockMark + 4;
 
-std::string normalisedFolder(std::string_view folder) {
-    std::string path(folder);
+std::string normalisedPath(std::string_view program) {
+    std::string path(program);
     for (char& c : path)
         if (c == '/') c = '\\';
-    // The long-path forms name the same folder as the plain ones.
+    // The long-path forms name the same file as the plain ones.
     if (path.rfind("\\\\?\\UNC\\", 0) == 0)
         path = "\\\\" + path.substr(8);
     else if (path.rfind("\\\\?\\", 0) == 0)
@@ -39,8 +39,8 @@ std::uint64_t hash(std::string_view bytes, std::uint64_t h = 0xcbf29ce484222325U
 
 }  // namespace
 
-std::string InstanceObjectName(std::string_view folder, std::string_view user) {
-    std::uint64_t h = hash(normalisedFolder(folder));
+std::string InstanceObjectName(std::string_view program, std::string_view user) {
+    std::uint64_t h = hash(normalisedPath(program));
     h = hash(std::string_view("\0", 1), h);
     h = hash(user, h);
     static const char kDigits[] = "0123456789abcdef";

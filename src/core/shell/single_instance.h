@@ -20,12 +20,13 @@ inline constexpr long kHandOverAccepted = 0x564C4D41;
 // Blocks taken and not yet carried out, at most; a flood beyond it is not taken.
 inline constexpr std::size_t kHandOverMaxQueued = 32;
 
-// The object name for the program's folder. `folder` is the full path of the folder the
-// executable lies in, already case-folded by the platform beyond ASCII; separators and a
-// trailing separator are evened out here, ASCII letters folded, and the result hashed, as
-// an object name cannot hold a backslash. `user` (the account's SID) keeps two accounts
-// that share a session apart.
-std::string InstanceObjectName(std::string_view folder, std::string_view user);
+// The object name for one program file: a copy in another folder, or a copy renamed beside
+// it (which has a settings file of its own), is another Velmora. `program` is the full path
+// of the executable, already case-folded by the platform beyond ASCII; separators and the
+// long-path prefix are evened out here, ASCII letters folded, and the result hashed, as an
+// object name cannot hold a backslash. `user` (the account's SID) keeps two accounts that
+// share a session apart.
+std::string InstanceObjectName(std::string_view program, std::string_view user);
 
 // The block: "VLM" 0x01, the text's length as four bytes (little-endian), the text (UTF-8,
 // no terminator). An empty text asks the running copy to show its main window.

@@ -61,14 +61,12 @@ ULONGLONG now() { return GetTickCount64(); }
 
 }  // namespace
 
-std::string InstanceFolder() {
+std::string InstanceProgramPath() {
     std::wstring path = grown([](wchar_t* b, DWORD n) { return GetModuleFileNameW(nullptr, b, n); });
     std::wstring full = grown([&](wchar_t* b, DWORD n) { return GetFullPathNameW(path.c_str(), n, b, nullptr); });
     if (!full.empty()) path = full;
     std::wstring longer = grown([&](wchar_t* b, DWORD n) { return GetLongPathNameW(path.c_str(), b, n); });
     if (!longer.empty()) path = longer;
-    const size_t slash = path.find_last_of(L"\\/");
-    if (slash != std::wstring::npos) path.resize(slash);
     // As NTFS compares names: by the invariant upper case, not by the user's language.
     if (!path.empty()) {
         const int n = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, path.c_str(), static_cast<int>(path.size()),

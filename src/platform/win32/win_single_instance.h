@@ -1,4 +1,4 @@
-// One running copy per folder: a named file mapping that the first copy creates and in which
+// One running copy per program file: a named file mapping that the first copy creates and in which
 // it leaves its process id and, once it exists, its main window; a later start finds the
 // window there and hands it a data block with WM_COPYDATA.
 #pragma once
@@ -11,9 +11,9 @@
 
 namespace vlm {
 
-// The folder of the running executable as one spelling: full, long (no 8.3 names),
-// upper-cased as the file system compares names, in UTF-8.
-std::string InstanceFolder();
+// The running executable's path as one spelling: full, long (no 8.3 names), upper-cased as
+// the file system compares names, in UTF-8.
+std::string InstanceProgramPath();
 // The account the process runs as (its SID as text); empty when it cannot be read.
 std::string CurrentUserSid();
 

@@ -13,7 +13,7 @@ constexpr UINT kRunHandedOver = WM_APP + 4;
 }  // namespace
 
 std::optional<int> HandOverToRunningCopy(InstanceSlot& slot, const std::string& argument) {
-    switch (slot.ClaimOrHandOver(InstanceObjectName(InstanceFolder(), CurrentUserSid()), kHandOverTag,
+    switch (slot.ClaimOrHandOver(InstanceObjectName(InstanceProgramPath(), CurrentUserSid()), kHandOverTag,
                                  EncodeHandOver(argument), kHandOverAccepted, kHandOverWaitMs)) {
         case InstanceSlot::Claim::First: return std::nullopt;
         case InstanceSlot::Claim::HandedOver: return 0;
