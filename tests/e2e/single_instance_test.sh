@@ -69,6 +69,23 @@ check "SD 0 0,0,5: the first copy ended itself before the shutdown" wait_for 20 
 check "the copy in the other folder still runs" running "$beside"
 check "and performed nothing" test ! -s "$other/dry.log"
 
+# An argument the running copy cannot carry out: it says so in its one box, and the box
+# (modal on its own thread) holds back neither the second start nor the countdown that runs.
+busy=$(install single-busy)
+VLM_DRY_RUN='S:\single-busy\dry.log' wine "$busy/vlm.exe" "CM 0 0,0,10" >/dev/null 2>&1 &
+counting=$!
+check "a countdown runs in another folder" wait_for 30 mains_are "mains=2 visible=2"
+second "$busy/vlm.exe" "R0 1,0,0"
+check "a second start with 'R0 1,0,0' ends at once, exit code 0 (was $?)" test $? -eq 0
+box_is() { test "$(probe box)" = "box=$1"; }
+check "R0 1,0,0: the running copy says it cannot" wait_for 10 box_is "You didn't select the task will be performed!"
+check "while the box is up, the countdown fires" wait_for 20 logged "$busy" monitor-off
+check "the box waits for its answer" box_is "You didn't select the task will be performed!"
+probe dismiss
+check "answered, the box is gone" wait_for 10 box_is none
+kill -9 "$counting"
+wait_for 10 gone "$counting"
+
 # Two copies started at once in a third folder: one runs, the other hands over and ends.
 race=$(install single-race)
 VLM_DRY_RUN='S:\single-race\dry.log' wine "$race/vlm.exe" >/dev/null 2>&1 &

@@ -118,8 +118,16 @@ void MainModel::RunStartupCommand(const std::string& argument) {
 }
 
 void MainModel::RunHandedCommand(const std::string& argument) {
-    const CommandLine::Type type = ParseCommandLine(argument).type;
-    if (Running() && (type == CommandLine::Type::Task || type == CommandLine::Type::Start)) Cancel();
+    const CommandLine cmd = ParseCommandLine(argument);
+    if (Running() && (cmd.type == CommandLine::Type::Task || cmd.type == CommandLine::Type::Start)) {
+        // A command that names no task kind could start nothing: it is told as at start-up,
+        // and the schedule that runs goes on.
+        if (cmd.type == CommandLine::Type::Task && !cmd.task && cmd.scheduleDigit != '4') {
+            executor_.CheckSelection(TaskSelection{});
+            return;
+        }
+        Cancel();
+    }
     RunStartupCommand(argument);
 }
 

@@ -5,6 +5,8 @@
 // and block), "foreign" (another tag, our block), "damaged" (our tag, a block whose length
 // is wrong), "control" (our tag, a command line with a line break), "empty" (our tag, no
 // data); prints the answers, "answers=<a> <b> ...".
+// "box": the text of the program's message box, "box=<text>" or "box=none"; "dismiss"
+// presses its OK.
 #include <windows.h>
 
 #include <cstdio>
@@ -58,6 +60,14 @@ int main(int argc, char** argv) {
         }
         std::printf("\n");
         std::fflush(stdout);
+        return 0;
+    }
+    if (argc > 1 && (std::strcmp(argv[1], "box") == 0 || std::strcmp(argv[1], "dismiss") == 0)) {
+        HWND box = FindWindowA("#32770", "Velmora");
+        if (std::strcmp(argv[1], "dismiss") == 0) return box && PostMessageA(box, WM_COMMAND, IDOK, 0) ? 0 : 1;
+        char text[512] = {};
+        if (box) GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        std::printf("box=%s\n", box ? text : "none");
         return 0;
     }
     return 2;
