@@ -52,7 +52,7 @@ bool isDialog(HWND window) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    // One Velmora per folder: a later start hands its command line to the running copy
+    // One Velmora per program file: a later start hands its command line to the running copy
     // and ends, before it reads or writes any file.
     const std::string argument = commandArgument();
     vlm::InstanceSlot instance;

@@ -195,7 +195,7 @@ private:
     // What waits for the lock screen's unlock.
     bool exitAfterUnlock_ = false;
     int popupsAfterUnlock_ = 0;
-    // Command lines that later starts from this folder handed over.
+    // Command lines that later starts of this program file handed over.
     HandOverReceiver handOver_;
 };
 
