@@ -92,7 +92,13 @@ int listCount(int list) {
 }  // namespace
 
 MainWindow::MainWindow(const MainWindowDeps& deps)
-    : deps_(deps), sources_(deps.lists, deps.config, [this] { return deps_.companions.passwords.LockPasswordSet(); }) {
+    : deps_(deps),
+      sources_(deps.lists, deps.config, [this] { return deps_.companions.passwords.LockPasswordSet(); }),
+      handOver_({[this] { return locked(); }, [this](const std::string& command) { model_->RunHandedCommand(command); },
+                 [this] {
+                     ShowWindow(hwnd_, SW_RESTORE);
+                     SetForegroundWindow(hwnd_);
+                 }}) {
     executor_ = std::make_unique<Executor>(deps.system, *this, sources_, deps.prompter, deps.flags, deps.settings);
     scheduler_ = std::make_unique<Scheduler>(*this, *executor_, deps.clock, deps.flags, deps.settings);
     model_ = std::make_unique<MainModel>(*scheduler_, *executor_, *this, deps.prompter, deps.config, deps.system,
@@ -175,6 +181,7 @@ bool MainWindow::Create(const std::string& commandLine) {
     ApplySettings();
     if (deps_.settings.Flag(SettingsFlag::HideOnStartup)) Hide();
     model_->RunStartupCommand(commandLine);
+    handOver_.Ready(hwnd_);
     return true;
 }
 
@@ -980,6 +987,7 @@ void MainWindow::afterUnlock() {
     if (locked()) return;  // a message from elsewhere while still locked
     for (const std::string& firstLine : std::exchange(popupsAfterUnlock_, {}))
         RunStep([&] { deps_.companions.reminders.ShowPopup(firstLine); });
+    handOver_.AfterUnlock(hwnd_);
     for (size_t i = 0; i < collectedErrors_.size(); ++i) PostMessageA(hwnd_, kShowCollectedErrors, 0, 0);
     if (exitAfterUnlock_) {
         exitAfterUnlock_ = false;
@@ -990,7 +998,9 @@ void MainWindow::afterUnlock() {
 void MainWindow::OnDestroy() { PostQuitMessage(0); }
 
 std::optional<LRESULT> MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (handOver_.OnMessage(msg)) return 0;
     switch (msg) {
+        case WM_COPYDATA: return handOver_.OnCopyData(hwnd_, lp);
         case WM_HOTKEY: onHotkey(static_cast<int>(wp), HIWORD(lp)); return 0;
         case WM_SHOWWINDOW:
         case WM_SIZE:

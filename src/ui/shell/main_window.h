@@ -29,6 +29,7 @@
 #include "ui/desktop/tray_icon.h"
 #include "ui/scheduling/evaluation_timers.h"
 #include "ui/common/companions.h"
+#include "ui/shell/hand_over.h"
 #include "ui/shell/tray_menu.h"
 
 namespace vlm {
@@ -196,6 +197,8 @@ private:
     bool exitAfterUnlock_ = false;
     // Reminder popups that waited for the unlock, each with its first line (empty for none).
     std::vector<std::string> popupsAfterUnlock_;
+    // Command lines that later starts of this program file handed over.
+    HandOverReceiver handOver_;
 };
 
 }  // namespace vlm
