@@ -1,6 +1,8 @@
 // The history end to end, with the dry run: a countdown cancelled at its warning, an "At
 // once" performed and one refused by its check, then the history window from the tray menu
 // lists them, newest first, and Copy puts them on the clipboard.
+#include <windows.h>
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
