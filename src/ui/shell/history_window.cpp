@@ -10,7 +10,7 @@ namespace {
 // The columns and their widths at 96 DPI; the last one takes what is left.
 constexpr Text kColumns[] = {Text::HistoryColumnMoment, Text::HistoryColumnSchedule, Text::HistoryColumnTask,
                              Text::HistoryColumnOutcome, Text::HistoryColumnDetail};
-constexpr int kColumnWidths[] = {130, 120, 110, 160, 300};
+constexpr int kColumnWidths[] = {130, 150, 110, 160, 300};
 
 std::wstring wide(const std::string& utf8) {
     if (utf8.empty()) return {};
