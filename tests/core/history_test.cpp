@@ -144,15 +144,21 @@ TEST(HistoryFile, RollsToTheOlderFileBeforeReachingTheLimit) {
     EXPECT_EQ(rows[1].moment, "2026-12-17 04:00:00");
 }
 
-TEST(HistoryFile, AFolderThatCannotBeWrittenIsToldOnceAndNothingStops) {
+TEST(HistoryFile, AFolderThatCannotBeWrittenShowsNoBoxAndIsToldInTheWindow) {
     LogFixture f;
     f.files.failingPaths.insert(kLog);
     f.firing(T::CloseMonitor, O::Performed);
     f.firing(T::CloseMonitor, O::Performed);
     f.firing(T::Lock, O::Performed);
-    ASSERT_EQ(f.errors.size(), 1u);
-    EXPECT_NE(f.errors[0].find(kLog), std::string::npos) << f.errors[0];
-    EXPECT_TRUE(f.log.ReadRows().empty());
+    EXPECT_TRUE(f.errors.empty());
+    const std::vector<HistoryRow> rows = f.log.ReadRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].outcome, LoadText(Text::OutcomeFailed));
+    EXPECT_NE(rows[0].detail.find(kLog), std::string::npos) << rows[0].detail;
+    // Once the folder can be written again, recording goes on.
+    f.files.failingPaths.clear();
+    f.firing(T::Lock, O::Performed);
+    EXPECT_EQ(f.log.ReadRows().size(), 2u);
 }
 
 TEST(HistoryFile, AFiringThatReachedNoKindIsNotRecordedAndMissedMomentsKeepTheirMoment) {

@@ -222,11 +222,10 @@ void HistoryLog::write(const HistoryRecord& record) {
         files_.Rename(path, OlderPath());
     }
     const FileStatus status = files_.Append(path, line);
-    if (status) return;
-    // A read-only folder fails every firing: told once in the program's life, never a box
-    // per firing.
-    if (std::exchange(failureTold_, true)) return;
-    ReportError(FormatText(LoadText(Text::HistoryWriteFailed), {path, status.error}));
+    if (status || failure_) return;
+    // A read-only folder fails every firing, and a box would hold back an unattended run: the
+    // first failure is kept quietly and shown at the top of the history window.
+    failure_ = FormatText(LoadText(Text::HistoryWriteFailed), {path, status.error});
 }
 
 std::vector<HistoryRow> HistoryLog::ReadRows() {
@@ -235,7 +234,9 @@ std::vector<HistoryRow> HistoryLog::ReadRows() {
         if (!files_.Exists(path) || !files_.Read(path, bytes)) return std::vector<HistoryEntry>{};
         return ParseHistory(bytes);
     };
-    return HistoryRows(read(OlderPath()), read(Path()));
+    std::vector<HistoryRow> rows = HistoryRows(read(OlderPath()), read(Path()));
+    if (failure_) rows.insert(rows.begin(), HistoryRow{"", "", "", LoadText(Text::OutcomeFailed), *failure_});
+    return rows;
 }
 
 }  // namespace vlm

@@ -64,8 +64,8 @@ std::vector<HistoryRow> HistoryRows(const std::vector<HistoryEntry>& older, cons
 std::string HistoryRowsText(const std::vector<HistoryRow>& rows);
 
 // The history file beside the settings: records firings as the scheduler and the executor
-// report them. Writing never stops a task: a failure is told once, in the error collector
-// of the firing, and then recording goes on trying quietly.
+// report them. Writing never stops a task and never shows a box: the first failure is shown
+// at the top of the history window, and recording goes on trying.
 class HistoryLog : public FiringRecorder {
 public:
     // folder ends in a backslash.
@@ -89,7 +89,7 @@ private:
     Clock& clock_;
     std::string folder_;
     std::optional<HistoryRecord> open_;
-    bool failureTold_ = false;
+    std::optional<std::string> failure_;  // why the file could not be written, the first time
 };
 
 }  // namespace vlm
