@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/config/config_store.h"
+#include "core/history/history.h"
 #include "core/scheduling/scheduler.h"
 #include "platform/fakes/fake_clock.h"
+#include "platform/fakes/memory_file_store.h"
 
 namespace vlm {
 
@@ -26,7 +28,10 @@ public:
     FakeClock clock;
     ProgramFlags flags;
     AppSettings settings;
-    Scheduler s{*this, *this, clock, flags, settings};
+    // The history of the firings, in memory.
+    MemoryFileStore files;
+    HistoryLog history{files, clock, "C:\\Velmora\\"};
+    Scheduler s{*this, *this, clock, flags, settings, &history};
     std::vector<std::string> log;
     std::deque<int> answers;                    // pre-task reminder answers, in order
     std::deque<std::optional<long long>> idle;  // idle readings; empty: 5 s idle

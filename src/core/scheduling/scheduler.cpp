@@ -12,8 +12,8 @@
 namespace vlm {
 
 Scheduler::Scheduler(ScheduleHost& host, TaskPerformer& performer, Clock& clock, ProgramFlags& flags,
-                     const AppSettings& settings)
-    : host_(host), performer_(performer), clock_(clock), flags_(flags), settings_(settings) {}
+                     const AppSettings& settings, FiringRecorder* recorder)
+    : host_(host), performer_(performer), clock_(clock), flags_(flags), settings_(settings), recorder_(recorder) {}
 
 void Scheduler::BeginRun(const MonitorParams& params, const RunCounters& monitorSpan) {
     const EvaluationTimer timer = TimerFor(kind);
@@ -241,11 +241,16 @@ void Scheduler::tickGeneral(const LocalTime& now, bool replay) {
 void Scheduler::fireGeneral(bool remind) {
     ErrorCollector errors;
     TaskSequenceScope sequence(flags_);
+    RecordedFiring record(recorder_, kind);
     nextMoment_.reset();
     if (remind && settings_.Flag(SettingsFlag::RemindBeforeTask)) {
         const int answer = askPreTaskReminder();
-        if (postponedBy(answer, {}, {})) return;
-        if (answer == kReminderMissed) missedAtReminder(PerformingOrder(selection), {});
+        const std::vector<TaskKind> kinds = PerformingOrder(selection);
+        if (postponedBy(answer, {}, {})) return record.All(kinds, FiringOutcome::Postponed);
+        if (answer == kReminderMissed)
+            missedAtReminder(kinds, {});
+        else if (answer != kReminderOk)
+            record.All(kinds, FiringOutcome::Cancelled);
         if (answer == kReminderCancel) host_.PressCancel();
         if (answer != kReminderOk) return;  // Restart tasks: this minute is skipped
     }
@@ -286,6 +291,7 @@ void Scheduler::fireAdvanced(const std::vector<TaskKind>& matched, const std::ve
     using T = TaskKind;
     ErrorCollector errors;
     TaskSequenceScope sequence(flags_);
+    RecordedFiring record(recorder_, kind);
     // The pre-task reminder lists exactly the kinds of this second.
     const TaskSelection saved = selection;
     selection.Clear();
@@ -296,10 +302,11 @@ void Scheduler::fireAdvanced(const std::vector<TaskKind>& matched, const std::ve
         const int answer = askPreTaskReminder();
         if (postponedBy(answer, matched, bearing)) {
             selection = saved;
-            return;
+            return record.All(matched, FiringOutcome::Postponed);
         }
         if (answer == kReminderMissed) missedAtReminder(matched, bearing);
         if (answer != kReminderOk) {
+            if (answer != kReminderMissed) record.All(matched, FiringOutcome::Cancelled);
             selection = saved;
             if (answer == kReminderCancel) host_.PressCancel();
             return;  // Restart tasks: this second is skipped
@@ -428,16 +435,19 @@ void Scheduler::fire(bool remind) {
     // Nothing of a firing waits on an error box: what went wrong is told once it is over.
     ErrorCollector errors;
     TaskSequenceScope sequence(flags_);
+    RecordedFiring record(recorder_, kind);
     postponed_.reset();
     nextMoment_.reset();
     if (remind && settings_.Flag(SettingsFlag::RemindBeforeTask)) {
         const int answer = askPreTaskReminder();
-        if (postponedBy(answer, {}, {})) return;
+        const std::vector<TaskKind> kinds = PerformingOrder(selection);
+        if (postponedBy(answer, {}, {})) return record.All(kinds, FiringOutcome::Postponed);
         if (answer == kReminderMissed) {
             // The target passed while the computer slept: it moves on, as after any sleep.
-            missedAtReminder(PerformingOrder(selection), {});
+            missedAtReminder(kinds, {});
             return;
         }
+        if (answer == kReminderCancel || answer == kReminderRestart) record.All(kinds, FiringOutcome::Cancelled);
         if (answer == kReminderCancel) {
             repeat.Phase = 0;
             host_.PressCancel();
@@ -669,6 +679,9 @@ void Scheduler::wake(std::int64_t from, std::int64_t to) {
         text += "\r\n" + FormatText(LoadText(Text::MissedMoreMoments), {std::to_string(missed.size() - kLinesShown)});
     }
     ReportError(text);
+    if (recorder_)
+        for (const MissedFiring& m : missed)
+            RunStep([&] { recorder_->RecordMissed(kind, FromLinearSeconds(m.moment), m.kinds); });
 
     // A missed Reminder is shown once, the latest, saying when it was due.
     for (auto it = missed.rbegin(); it != missed.rend(); ++it)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/civil_time.h"
+#include "base/errors.h"
 #include "platform/clock.h"
 #include "core/scheduling/calendar.h"
 #include "core/scheduling/model.h"
@@ -42,6 +43,50 @@ public:
     // Closes the pre-task reminder that is open (its answer no longer counts): the computer
     // slept past the moment its count was to end.
     virtual void EndPreTaskReminder() {}
+};
+
+// What became of one task kind of a firing, as the history keeps it.
+enum class FiringOutcome { Performed, DryRun, Refused, Failed, Cancelled, Postponed, Missed };
+inline constexpr int kFiringOutcomeCount = 7;
+struct KindOutcome {
+    TaskKind kind = TaskKind::Shutdown;
+    FiringOutcome outcome = FiringOutcome::Performed;
+    std::string detail;  // the reason of a refusal, the system's words of a failure
+    friend bool operator==(const KindOutcome&, const KindOutcome&) = default;
+};
+
+// Where firings are recorded. A firing (no schedule: an "At once" request) is opened, its
+// kinds' outcomes follow, and closing it records it; a firing opened while another is open
+// closes that one first.
+class FiringRecorder {
+public:
+    virtual ~FiringRecorder() = default;
+    virtual void BeginFiring(std::optional<ScheduleKind> schedule) = 0;
+    virtual void RecordKind(const KindOutcome& outcome) = 0;
+    virtual void EndFiring() = 0;
+    // A firing that came due while the computer slept, recorded as missed at its moment.
+    virtual void RecordMissed(ScheduleKind schedule, const LocalTime& due, const std::vector<TaskKind>& kinds) = 0;
+};
+
+// Opens a firing for its scope, with no recorder nothing.
+class RecordedFiring {
+public:
+    RecordedFiring(FiringRecorder* recorder, std::optional<ScheduleKind> schedule) : recorder_(recorder) {
+        if (recorder_) RunStep([&] { recorder_->BeginFiring(schedule); });
+    }
+    ~RecordedFiring() {
+        if (recorder_) RunStep([&] { recorder_->EndFiring(); });
+    }
+    RecordedFiring(const RecordedFiring&) = delete;
+    RecordedFiring& operator=(const RecordedFiring&) = delete;
+    // The same outcome for each kind (a firing cancelled or postponed at the reminder).
+    void All(const std::vector<TaskKind>& kinds, FiringOutcome outcome) {
+        if (!recorder_) return;
+        for (TaskKind k : kinds) RunStep([&] { recorder_->RecordKind({k, outcome, {}}); });
+    }
+
+private:
+    FiringRecorder* recorder_;
 };
 
 class TaskPerformer {
@@ -89,7 +134,7 @@ public:
     static constexpr std::int64_t kReplayGuardSeconds = 3600;
 
     Scheduler(ScheduleHost& host, TaskPerformer& performer, Clock& clock, ProgramFlags& flags,
-              const AppSettings& settings);
+              const AppSettings& settings, FiringRecorder* recorder = nullptr);
 
     // The choices of the main window.
     ScheduleKind kind = ScheduleKind::Countdown;
@@ -217,6 +262,7 @@ private:
     IdleProbe* idleProbe_ = nullptr;
     MonitorCondition* monitorCondition_ = nullptr;
     EntrySettings* entrySettings_ = nullptr;
+    FiringRecorder* recorder_ = nullptr;
 
     std::optional<EvaluationTimer> running_;
     std::int64_t onceTarget_ = 0;              // RunningOnce: the moment aimed at, linear local seconds

@@ -17,6 +17,7 @@
 #include "ui/common/dpi.h"
 #include "ui/common/opacity.h"
 #include "ui/shell/about_dialog.h"
+#include "ui/shell/history_window.h"
 #include "ui/timesync/time_client_host.h"
 
 namespace vlm {
@@ -94,13 +95,15 @@ int listCount(int list) {
 MainWindow::MainWindow(const MainWindowDeps& deps)
     : deps_(deps),
       sources_(deps.lists, deps.config, [this] { return deps_.companions.passwords.LockPasswordSet(); }),
+      history_(deps.lists.files, deps.clock, deps.lists.appDir),
       handOver_({[this] { return locked(); }, [this](const std::string& command) { model_->RunHandedCommand(command); },
                  [this] {
                      ShowWindow(hwnd_, SW_RESTORE);
                      SetForegroundWindow(hwnd_);
                  }}) {
-    executor_ = std::make_unique<Executor>(deps.system, *this, sources_, deps.prompter, deps.flags, deps.settings);
-    scheduler_ = std::make_unique<Scheduler>(*this, *executor_, deps.clock, deps.flags, deps.settings);
+    executor_ =
+        std::make_unique<Executor>(deps.system, *this, sources_, deps.prompter, deps.flags, deps.settings, &history_);
+    scheduler_ = std::make_unique<Scheduler>(*this, *executor_, deps.clock, deps.flags, deps.settings, &history_);
     model_ = std::make_unique<MainModel>(*scheduler_, *executor_, *this, deps.prompter, deps.config, deps.system,
                                          deps.clock, deps.flags, deps.settings);
     model_->SetListServices(deps.lists);
@@ -469,6 +472,7 @@ void MainWindow::onMenuCommand(int id) {
             break;
         case kMenuEnableFloating: ToggleFloating(); break;
         case kMenuAbout: showAbout(); break;
+        case kMenuHistory: showHistory(); break;
         case kMenuExit: Exit(); break;
         case kMenuPerformPostponed: scheduler_->PerformPostponedNow(); break;
         case kMenuCancelPostponed: scheduler_->CancelPostponed(); break;
@@ -516,6 +520,13 @@ std::optional<LRESULT> MainWindow::OnControlMessage(UINT_PTR id, HWND, UINT msg,
 void MainWindow::showAbout() {
     AboutDialog about;
     runModal([&] { about.ShowModal(hwnd_); });
+}
+
+void MainWindow::showHistory() {
+    // The records are for whoever may use the program: not past the lock screen.
+    if (locked() || deps_.flags.ModalDialogOpen) return;
+    HistoryWindow history(history_.ReadRows());
+    runModal([&] { history.ShowModal(hwnd_); });
 }
 
 // --- MainView ----------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "core/config/app_settings.h"
 #include "core/desktop/desktop_rules.h"
 #include "core/execution/executor.h"
+#include "core/history/history.h"
 #include "core/lists/item_list.h"
 #include "core/scheduling/scheduler.h"
 #include "core/shell/executor_sources.h"
@@ -143,6 +144,7 @@ private:
     void exitProgram();
     void runModal(const std::function<void()>& open);
     void showAbout();
+    void showHistory();
     void showHelp();
     void popupCdMenu(bool open);
     void onHotkey(int id, int virtualKey);
@@ -166,6 +168,7 @@ private:
 
     MainWindowDeps deps_;
     StoredExecutorSources sources_;
+    HistoryLog history_;
     std::unique_ptr<Executor> executor_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<MainModel> model_;
