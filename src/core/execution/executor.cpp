@@ -24,8 +24,7 @@ Executor::Executor(System& system, ExecutorHost& host, ExecutorSources& sources,
                    ProgramFlags& flags, const AppSettings& settings)
     : system_(system), host_(host), sources_(sources), prompter_(prompter), flags_(flags), settings_(settings) {}
 
-void Executor::PerformTask(TaskKind kind) {
-    flags_.ActionReturned = false;
+bool Executor::PerformTask(TaskKind kind) {
     using T = TaskKind;
     switch (kind) {
         case T::Shutdown:
@@ -45,7 +44,7 @@ void Executor::PerformTask(TaskKind kind) {
                                    : kind == T::Restart ? kExitRestart
                                                         : kExitLogoff;
             RunStep([&] { system_.ExitSession(flags); });
-            return;  // ActionReturned stays false
+            return false;
         }
         case T::Lock:
             if (!host_.LockScreenShown()) RunStep([&] { host_.ShowLockScreen(); });
@@ -66,7 +65,7 @@ void Executor::PerformTask(TaskKind kind) {
         case T::Reminder: RunStep([&] { host_.ShowReminderPopup(); }); break;
         case T::TimeSync: RunStep([&] { host_.SynchronizeTime(); }); break;
     }
-    flags_.ActionReturned = true;
+    return true;
 }
 
 void Executor::closePrograms() {
@@ -177,18 +176,15 @@ void Executor::AtOnce(TaskKind kind) {
     }
     TaskSequenceScope sequence(flags_);
     if (settings_.Flag(SettingsFlag::RemindBeforeTask) && !settings_.Flag(SettingsFlag::NoWarningWhenImmediate)) {
-        flags_.ReminderAnswer = 100 + static_cast<int>(kind);
         flags_.ModalDialogOpen = true;
         RunStep([&] { host_.SuspendSchedule(true); });
         int answer = kReminderOk;
-        RunStep([&] { answer = host_.ShowPreTaskReminder(); });
+        RunStep([&] { answer = host_.ShowPreTaskReminder(kAtOnceRequest + static_cast<int>(kind)); });
         RunStep([&] { host_.SuspendSchedule(false); });
         flags_.ModalDialogOpen = false;
-        flags_.ReminderAnswer = answer;
         if (answer == kReminderCancel) return;
     }
-    PerformTask(kind);
-    if (flags_.ActionReturned && settings_.Flag(SettingsFlag::ExitAfterTask)) host_.CloseMainWindow();
+    if (PerformTask(kind) && settings_.Flag(SettingsFlag::ExitAfterTask)) host_.CloseMainWindow();
 }
 
 bool Executor::HotkeyReleased(const std::string& entry, System& system) {

@@ -12,8 +12,24 @@
 namespace vlm {
 
 Scheduler::Scheduler(ScheduleHost& host, TaskPerformer& performer, Clock& clock, ProgramFlags& flags,
-                     const AppSettings& settings)
-    : host_(host), performer_(performer), clock_(clock), flags_(flags), settings_(settings) {}
+                     const AppSettings& settings, const ScheduleInputs& inputs)
+    : host_(host),
+      performer_(performer),
+      clock_(clock),
+      flags_(flags),
+      settings_(settings),
+      idleProbe_(inputs.idle),
+      monitorCondition_(inputs.monitor),
+      entrySettings_(inputs.entrySettings) {}
+
+namespace {
+// Performs one kind: whether the call ran to its end (a call that threw did not).
+bool performed(TaskPerformer& performer, TaskKind kind) {
+    bool returned = false;
+    RunStep([&] { returned = performer.PerformTask(kind); });
+    return returned;
+}
+}  // namespace
 
 void Scheduler::BeginRun(const MonitorParams& params, const RunCounters& monitorSpan) {
     const EvaluationTimer timer = TimerFor(kind);
@@ -195,12 +211,10 @@ bool Scheduler::replayed(std::int64_t second) {
 }
 
 int Scheduler::askPreTaskReminder() {
-    flags_.ReminderAnswer = 0;  // a timed request, not an "At once" one
     flags_.ModalDialogOpen = true;
     int answer = kReminderOk;
-    RunStep([&] { answer = host_.ShowPreTaskReminder(); });
+    RunStep([&] { answer = host_.ShowPreTaskReminder(kTimedFiringRequest); });
     flags_.ModalDialogOpen = false;
-    flags_.ReminderAnswer = answer;
     return answer;
 }
 
@@ -280,16 +294,16 @@ void Scheduler::fireAdvanced(const std::vector<TaskKind>& matched, const std::ve
             return;  // Restart tasks: this second is skipped
         }
     }
-    flags_.ActionReturned = true;
     // Closing programs and opening files let messages through, so Cancel may be pressed
     // meanwhile: the run ends after the entry in progress.
     const unsigned run = runId_;
-    auto goOn = [&] { return flags_.ActionReturned && running_ && run == runId_; };
-    auto perform = [&](T k) { RunStep([&] { performer_.PerformTask(k); }); };
+    bool returned = true;
+    auto goOn = [&] { return returned && running_ && run == runId_; };
+    auto perform = [&](T k) { returned = performed(performer_, k); };
     // Each settings-bearing entry once, with its own settings.
     for (const BearingEntry& e : bearing) {
         if (!goOn()) break;
-        performEntry(e);
+        returned = performEntry(e);
     }
     // The others once each, whatever number of entries named them.
     for (T k : {T::Disconnect, T::CloseMonitor, T::TimeSync})
@@ -308,11 +322,8 @@ void Scheduler::fireAdvanced(const std::vector<TaskKind>& matched, const std::ve
     }
 }
 
-void Scheduler::performEntry(const BearingEntry& entry) {
-    if (!entrySettings_) {
-        RunStep([&] { performer_.PerformTask(entry.task); });
-        return;
-    }
+bool Scheduler::performEntry(const BearingEntry& entry) {
+    if (!entrySettings_) return performed(performer_, entry.task);
     // Active exactly for the perform call, also when it fails.
     struct Active {
         EntrySettings& settings;
@@ -321,7 +332,7 @@ void Scheduler::performEntry(const BearingEntry& entry) {
         }
     } active{*entrySettings_};
     RunStep([&] { entrySettings_->Begin(EntrySettingsName(entry.entry)); });
-    RunStep([&] { performer_.PerformTask(entry.task); });
+    return performed(performer_, entry.task);
 }
 
 void Scheduler::TickTaskTimer(const LocalTime& now) {
@@ -421,8 +432,7 @@ void Scheduler::fire(bool remind) {
         }
     }
     if (kind == ScheduleKind::RunningOnce) firedTarget_ = onceTarget_;
-    performSelection();
-    if (!flags_.ActionReturned) return;  // the program is ending
+    if (!performSelection()) return;  // the program is ending
     if (repeat.RepeatsLeft > 0) {
         --repeat.RepeatsLeft;
         repeat.Phase = 2;
@@ -438,14 +448,13 @@ void Scheduler::fire(bool remind) {
     if (settings_.Flag(SettingsFlag::ExitAfterTask)) host_.CloseMainWindow();
 }
 
-void Scheduler::performSelection() {
-    flags_.ActionReturned = true;
+bool Scheduler::performSelection() {
     // The selection is copied: performing a kind may change the main window.
     const TaskSelection chosen = selection;
     for (TaskKind k : PerformingOrder(chosen)) {
-        RunStep([&] { performer_.PerformTask(k); });
-        if (!flags_.ActionReturned) return;
+        if (!performed(performer_, k)) return false;
     }
+    return true;
 }
 
 // --- Postponing --------------------------------------------------------------------------
