@@ -1,11 +1,11 @@
 // The run state of the main window and the once-a-second evaluation of the running
 // schedule.
 //
-// The main window keeps its Start and Cancel commands (checks, messages, control states);
-// once Start's checks have passed it calls BeginRun, and Cancel calls EndRun. The scheduler
-// asks the main window for everything that is not its own through ScheduleHost: pressing
-// Start and Cancel for repeats, the pre-task reminder, closing the window, the per-second
-// tray and status updates. Task kinds are performed through TaskPerformer.
+// The main window's model keeps the Start and Cancel commands (checks, messages, control
+// states); once Start's checks have passed it calls BeginRun, and Cancel calls EndRun. The
+// scheduler asks for everything that is not its own through ScheduleHost (the program):
+// pressing Start and Cancel for repeats, the pre-task reminder, closing the window, the
+// per-second tray and status updates. Task kinds are performed through TaskPerformer.
 #pragma once
 
 #include <cstdint>

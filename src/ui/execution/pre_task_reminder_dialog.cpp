@@ -94,8 +94,7 @@ std::optional<SIZE> PreTaskReminderDialog::Layout() {
 
 void PreTaskReminderDialog::press(int button) {
     KillTimer(hwnd(), kTimerT);
-    answer_ = model_.Answer(button);
-    Close();
+    Close(model_.Answer(button));
 }
 
 void PreTaskReminderDialog::OnCommand(int id, int code, HWND control) {
@@ -108,8 +107,7 @@ void PreTaskReminderDialog::OnCommand(int id, int code, HWND control) {
     if (control && code != BN_CLICKED) return;
     if (id == kTxPostponeId && item(id)) {
         KillTimer(hwnd(), kTimerT);
-        answer_ = model_.Postpone(static_cast<int>(SendMessageA(item(kTxPostponeSpanId), CB_GETCURSEL, 0, 0)));
-        Close();
+        Close(model_.Postpone(static_cast<int>(SendMessageA(item(kTxPostponeSpanId), CB_GETCURSEL, 0, 0))));
         return;
     }
     for (int n = 0; n < 3; ++n)
@@ -128,8 +126,7 @@ void PreTaskReminderDialog::OnDestroy() { KillTimer(hwnd(), kTimerT); }
 
 int AppPreTaskReminder::Show(HWND owner, const TaskSelection& selection, int request) {
     PreTaskReminderDialog dialog(audio_, settings_, selection, request);
-    dialog.ShowModal(owner);
-    return dialog.Answer();
+    return dialog.ShowModal(owner);
 }
 
 }  // namespace vlm
