@@ -18,6 +18,10 @@ std::vector<std::string>*& collecting() {
     static std::vector<std::string>* list = nullptr;
     return list;
 }
+ErrorWitness*& innermostWitness() {
+    static ErrorWitness* witness = nullptr;
+    return witness;
+}
 ErrorJoiner& joinerSlot() {
     static ErrorJoiner joiner;
     return joiner;
@@ -38,12 +42,17 @@ ErrorHandler SetDeferredErrorHandler(ErrorHandler handler) { return std::exchang
 ErrorJoiner SetErrorJoiner(ErrorJoiner joiner) { return std::exchange(joinerSlot(), std::move(joiner)); }
 
 void ReportError(const std::string& description) {
+    for (ErrorWitness* w = innermostWitness(); w; w = w->outer_) w->seen_.push_back(description);
     if (auto* list = collecting()) {
         if (std::find(list->begin(), list->end(), description) == list->end()) list->push_back(description);
         return;
     }
     if (auto& h = handlerSlot()) h(description);
 }
+
+ErrorWitness::ErrorWitness() : outer_(innermostWitness()) { innermostWitness() = this; }
+
+ErrorWitness::~ErrorWitness() { innermostWitness() = outer_; }
 
 ErrorCollector::ErrorCollector() {
     if (collecting()) return;

@@ -51,6 +51,23 @@ private:
     bool outermost_ = false;
 };
 
+// Sees every description reported while it is alive, whether it is collected or shown, so
+// that a step can tell which of its parts failed and with what words. Witnesses nest: each
+// sees what is reported during its own life.
+class ErrorWitness {
+public:
+    ErrorWitness();
+    ~ErrorWitness();
+    ErrorWitness(const ErrorWitness&) = delete;
+    ErrorWitness& operator=(const ErrorWitness&) = delete;
+    const std::vector<std::string>& Seen() const { return seen_; }
+
+private:
+    friend void ReportError(const std::string& description);
+    std::vector<std::string> seen_;
+    ErrorWitness* outer_;
+};
+
 // Installs the handler for the reports of ErrorCollector; returns the previous one.
 ErrorHandler SetDeferredErrorHandler(ErrorHandler handler);
 

@@ -40,6 +40,13 @@ public:
     // then renamed over the old one, so the old content survives a failed write whole. An
     // existing file keeps its attributes; a read-only one is refused.
     virtual FileStatus Write(const std::string& path, std::string_view bytes) = 0;
+    // Adds the bytes at the end of the file (created when missing) with one write, so that
+    // the lines of two processes appending to the same file never interleave.
+    virtual FileStatus Append(const std::string& path, std::string_view bytes) = 0;
+    // The file's size in bytes; nullopt when it does not exist or cannot be looked at.
+    virtual std::optional<std::uint64_t> Size(const std::string& path) = 0;
+    // Renames the file, replacing a file of the new name.
+    virtual FileStatus Rename(const std::string& from, const std::string& to) = 0;
     // nullopt when the file does not exist.
     virtual std::optional<FileAttributes> Attributes(const std::string& path) = 0;
     virtual FileStatus SetAttributes(const std::string& path, FileAttributes attributes) = 0;

@@ -64,6 +64,9 @@ class System {
 public:
     virtual ~System() = default;
 
+    // Whether destructive actions are only logged (VLM_DRY_RUN), not performed.
+    virtual bool DryRun() const = 0;
+
     // --- Power ---------------------------------------------------------------------------
     virtual void EnableShutdownPrivilege() = 0;
     virtual void ExitSession(unsigned flags) = 0;

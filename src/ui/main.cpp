@@ -21,6 +21,7 @@
 #include "core/config/app_settings.h"
 #include "core/config/text_table.h"
 #include "ui/shell/app_companions.h"
+#include "ui/shell/hand_over.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/message_box_prompter.h"
 
@@ -65,6 +66,12 @@ bool isDialog(HWND window) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // One Velmora per program file: a later start hands its command line to the running copy
+    // and ends, before it reads or writes any file.
+    const std::string argument = commandArgument();
+    vlm::InstanceSlot instance;
+    if (const std::optional<int> exitCode = vlm::HandOverToRunningCopy(instance, argument)) return *exitCode;
+
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     vlm::GuardWindowLifetime();
@@ -95,11 +102,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         sound);
 
     vlm::MainProgram program({config, system, clock, flags, settings, prompter, companions.companions(), lists,
-                              companions.registry(), [&](HWND hwnd) { prompter.SetOwner(hwnd); }},
+                              companions.registry(),
+                              [&](HWND hwnd) {
+                                  prompter.SetOwner(hwnd);
+                                  instance.Publish(hwnd);
+                              }},
                              postponeMinuteSeconds());
     vlm::MainWindow& main = program.window;
     vlm::SetErrorHandler([&](const std::string& description) { main.Report(description); });
-    if (!main.Create(commandArgument())) return 1;
+    if (!main.Create(argument)) return 1;
 
     MSG msg;
     for (;;) {

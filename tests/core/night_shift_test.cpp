@@ -203,6 +203,55 @@ TEST(Sleep, PerformingAMissedRunningOnceGoesThroughTheReminderAndEndsTheRun) {
     EXPECT_EQ(h.boxes.size(), 1u);
 }
 
+// The computer sleeps for an hour and a half while the pre-task reminder of the 10:00 firing
+// counts. A timed firing is missed: the reminder closes at the wake, nothing is performed and
+// the firing is reported with the sleep's moments. A countdown, idle or monitor firing counts
+// awake time: its reminder goes on and performs.
+TEST(Sleep, ATimedFiringWhoseReminderCountedThroughTheSleepIsMissed) {
+    for (const auto& c : kAllKinds) {
+        NightHarness h;
+        h.settings.SetFlag(SettingsFlag::RemindBeforeTask, true);
+        h.begin(c.kind);
+        h.duringReminder = [&] {
+            h.s.PowerSuspend();
+            h.clock.Advance(5400 * 1000);
+            h.s.PowerResume();
+        };
+        h.run(12);
+        if (!timed(c.kind)) {
+            EXPECT_EQ(h.log, L({"start@0", "reminder@3", "CM@3", "cancel@3"})) << c.name;
+            EXPECT_TRUE(h.boxes.empty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(h.log, L({"start@0", "reminder@3", "reminder-ended@3"})) << c.name;
+        std::string expected = LoadText(Text::MissedWhileAsleep) + "\r\n2026-12-15 10:00  " + TaskName(T::CloseMonitor);
+        if (c.kind == K::MultiRunningGeneral) expected += "\r\n2026-12-15 11:00  " + TaskName(T::CloseMonitor);
+        EXPECT_EQ(h.boxes, std::vector<std::string>{expected}) << c.name;
+        EXPECT_TRUE(h.s.Running()) << c.name;  // running once aims at next month
+    }
+}
+
+// An "At once" holds the schedule while its reminder is open, and the computer sleeps across
+// the 10:00 moment meanwhile: the moment is reported as missed, never performed at the wake.
+TEST(Sleep, AMomentASleepCoveredWhileAnAtOnceHeldTheScheduleIsReportedNotPerformed) {
+    for (const auto& c : kAllKinds) {
+        if (!timed(c.kind)) continue;
+        NightHarness h;
+        h.begin(c.kind, {T::CloseMonitor}, 5);
+        h.run(1);
+        h.s.Suspend(true);
+        h.s.PowerSuspend();
+        h.clock.Advance(1200 * 1000);  // to 10:19:58
+        h.s.PowerResume();
+        h.s.Suspend(false);
+        h.run(3);
+        EXPECT_EQ(h.log, L({"start@0"})) << c.name;
+        EXPECT_EQ(h.boxes, std::vector<std::string>{LoadText(Text::MissedWhileAsleep) + "\r\n2026-12-15 10:00  " +
+                                                    TaskName(T::CloseMonitor)})
+            << c.name;
+    }
+}
+
 TEST(Sleep, IdleCountsAfreshAfterAWake) {
     NightHarness h;
     h.begin(K::Idle, {T::CloseMonitor}, 10);

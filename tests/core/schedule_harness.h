@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/config/config_store.h"
+#include "core/history/history.h"
 #include "core/scheduling/scheduler.h"
 #include "platform/fakes/fake_clock.h"
+#include "platform/fakes/memory_file_store.h"
 
 namespace vlm {
 
@@ -43,7 +46,10 @@ public:
             if (target) target->End();
         }
     } entrySettings;
-    Scheduler s{*this, *this, clock, flags, settings, {this, &monitor, &entrySettings}};
+    // The history of the firings, in memory.
+    MemoryFileStore files;
+    HistoryLog history{files, clock, "C:\\Velmora\\"};
+    Scheduler s{*this, *this, clock, flags, settings, {this, &monitor, &entrySettings}, &history};
     std::vector<std::string> log;
     std::deque<int> answers;                    // pre-task reminder answers, in order
     std::deque<std::optional<long long>> idle;  // idle readings; empty: 5 s idle
@@ -68,6 +74,9 @@ public:
         EXPECT_EQ(request, kTimedFiringRequest);
         log.push_back("reminder@" + std::to_string(seconds));
         EXPECT_TRUE(flags.ModalDialogOpen);
+        reminderEnded = false;
+        if (duringReminder) std::exchange(duringReminder, nullptr)();
+        if (reminderEnded) return kReminderCancel;  // as the window answers when closed
         int a = answers.empty() ? kReminderOk : answers.front();
         if (!answers.empty()) answers.pop_front();
         return a;
@@ -76,6 +85,12 @@ public:
         log.push_back("missed-reminder " + std::to_string(due.hour) + ":" + PadNumber(due.minute, 2) + "@" +
                       std::to_string(seconds));
     }
+    void EndPreTaskReminder() override {
+        log.push_back("reminder-ended@" + std::to_string(seconds));
+        reminderEnded = true;
+    }
+    std::function<void()> duringReminder;  // runs once while the next reminder is open
+    bool reminderEnded = false;
     bool PerformTask(TaskKind kind) override {
         log.push_back(TaskCode(kind) + "@" + std::to_string(seconds));
         // The executor ends the program for these: Cancel, the window closed, no return.

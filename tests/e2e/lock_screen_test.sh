@@ -45,10 +45,21 @@ check "a wrong password: still locked" locked
 # The wrong text is in the box, yet another program that asks for it gets nothing.
 check "another program reads nothing from the password box" \
   test "$(wine "$BUILD/tests/lock_probe.exe" text 2>/dev/null | tr -d '\r')" = "gettext= getline="
+# A second start from the same folder while locked: without a command line it shows
+# nothing, with one the command waits for the unlock.
+timeout 60 wine "$dir/vlm.exe" >/dev/null 2>&1
+check "locked, a second start without a command line ends at once (exit code $?)" test $? -eq 0
+check "locked, a second start: the lock screen stays in front" locked
+timeout 60 wine "$dir/vlm.exe" cm >/dev/null 2>&1
+check "locked, a second start with 'cm' ends at once (exit code $?)" test $? -eq 0
+check "locked, the handed-over command has not run" bash -c "! grep -q ' monitor-off' '$dir/dry.log' 2>/dev/null"
+check "locked, still one main window" \
+  test "$(wine "$BUILD/tests/lock_probe.exe" mains 2>/dev/null | tr -d '\r')" = "mains=1"
 # The wrong text stays in the box. Ctrl cannot start a combination while locked: Ctrl+M
 # types an m.
 xdotool key --window "$desktop" BackSpace BackSpace BackSpace BackSpace BackSpace l e t ctrl+m e i n Return
 check "the right password: unlocked" wait_for 10 unlocked
+check "unlocked: the command that waited runs" wait_for 10 grep -q ' monitor-off' "$dir/dry.log"
 check "unlocked: the Task Manager policy is back to 0" policy_is 0x0
 wine taskkill /im vlm.exe >/dev/null 2>&1
 wait_for 10 bash -c "! kill -0 $app 2>/dev/null"
@@ -75,8 +86,8 @@ type_password() {
 }
 
 # "Shutdown Velmora after task" on: L locks, and the program's own exit after the task
-# waits for the unlock. Nothing that is posted to its windows ends the lock; a second copy
-# started meanwhile leaves the first one's lock and the policy as they are.
+# waits for the unlock. Nothing that is posted to its windows ends the lock; a copy in
+# another folder started meanwhile leaves the first one's lock and the policy as they are.
 printf '[Settings]\r\nCheckBox=00000001011000000000000\r\nHotkey=001075000066000067000068000069000070000071000072000073000074000075000076000077\r\n' \
   >"$dir/vlm.ini"
 VLM_DRY_RUN='S:\lock-screen\dry.log' wine "$dir/vlm.exe" L >/dev/null 2>&1 &
@@ -88,14 +99,15 @@ check "posted messages: $(wine "$BUILD/tests/lock_probe.exe" post 2>/dev/null | 
 # The lock answers once it has had the messages; what they did is seen below, seconds later.
 check "posted messages: the lock answers" \
   test "$(wine "$BUILD/tests/lock_probe.exe" responds 2>/dev/null | tr -d '\r')" = "responds=1"
-VLM_DRY_RUN='S:\lock-screen\dry2.log' wine "$dir/vlm.exe" >/dev/null 2>&1 &
+other=$(install lock-screen-other)
+VLM_DRY_RUN='S:\lock-screen-other\dry.log' wine "$other/vlm.exe" >/dev/null 2>&1 &
 second=$!
-check "a second copy starts" wait_for 30 bash -c "wine '$BUILD/tests/lock_probe.exe' mains 2>/dev/null | grep -q mains=2"
+check "a copy in another folder starts" wait_for 30 bash -c "wine '$BUILD/tests/lock_probe.exe' mains 2>/dev/null | grep -q mains=2"
 kill -9 "$second"
 wait_for 10 gone "$second"
-check "a second copy (and the posted messages): the lock stays up" locked
-check "a second copy (and the posted messages): the program still runs" running "$app"
-check "a second copy: the Task Manager policy stays set" policy_is 0x1
+check "another folder's copy (and the posted messages): the lock stays up" locked
+check "another folder's copy (and the posted messages): the program still runs" running "$app"
+check "another folder's copy: the Task Manager policy stays set" policy_is 0x1
 # The show/hide hotkey is Shift+K, which the keyboard filter lets through; pressed twice it
 # must not bring the main window up, so that "x" cannot press its Exit.
 xdotool mousemove --window "$desktop" 20 20

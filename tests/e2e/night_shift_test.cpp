@@ -132,5 +132,30 @@ TEST(NightShift, AMomentMissedWhileAsleepIsToldNotPerformed) {
     }
 }
 
+// The computer goes to sleep while the pre-task reminder of a running-once moment counts
+// down: at the wake the reminder closes, nothing is performed and one box says it was missed.
+TEST(NightShift, AReminderCountingThroughASleepClosesAndTheMomentIsMissed) {
+    const std::string folder = test::NewScratchFolder("night-reminder");
+    test::WriteWholeFile(folder + "vlm.ini", "[Settings]\r\nCheckBox=10000000011000000000000\r\n");
+    const std::string log = folder + "dry.log";
+    test::Process vlm(test::InstallProgram(folder), runningOnceIn("CM", 6), {"VLM_DRY_RUN=" + log});
+    HWND reminder = vlm.WaitForWindow("Reminder", 20000, "#32770");
+    ASSERT_NE(reminder, nullptr) << vlm.Describe();
+    HWND main = vlm.WaitForWindow("Velmora");
+    ASSERT_NE(main, nullptr);
+    sleepComputer(main, 7000);
+    for (int waited = 0; waited < 5000 && IsWindow(reminder); waited += 50) Sleep(50);
+    EXPECT_FALSE(IsWindow(reminder));
+    HWND box = vlm.WaitForWindow("Velmora", 10000, "#32770");
+    ASSERT_NE(box, nullptr) << vlm.Describe() << "\n" << test::ReadWholeFile(log);
+    const std::string text = test::MessageBoxText(box);
+    EXPECT_EQ(text.rfind("While the computer was asleep, these tasks were due and were not performed:\r\n", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("  Close monitor"), std::string::npos) << text;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(test::ReadWholeFile(log).find("monitor-off"), std::string::npos);
+    closeProgram(vlm, main);
+}
+
 }  // namespace
 }  // namespace vlm

@@ -41,6 +41,7 @@ struct FakeCompanions {
             f.calls.push_back("pre-task reminder");
             return answer;
         }
+        void End() override { f.calls.push_back("pre-task reminder ended"); }
     } preTaskReminder{*this};
 
     struct Lock : LockScreenWindow {

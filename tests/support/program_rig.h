@@ -53,6 +53,7 @@ public:
     void PerSecondTrayUpdate() override {}
     int ShowPreTaskReminder(const TaskSelection&, int) override { return std::exchange(reminderAnswer, kReminderOk); }
     void ShowMissedReminder(const LocalTime&) override { ADD_FAILURE() << "no sleep in this test"; }
+    void EndPreTaskReminder() override { ADD_FAILURE() << "no sleep in this test"; }
     void PumpMessages() override {
         if (onPump) onPump();
     }

@@ -100,9 +100,13 @@ TEST(SettingsDialog, EveryCaptionShowsWholeAtEachDpiTopAndScrolled) {
         saveScreenshot(f.hwnd, "settings-top-" + percent);
         for (int i = 0; i < 12; ++i) f.wheel(-WHEEL_DELTA);
         saveScreenshot(f.hwnd, "settings-scrolled-" + percent);
-        // At the bottom, the last frame's lower edge shows inside the viewport.
-        RECT frame, viewport;
-        GetWindowRect(f.c(SettingsFrameId(12)), &frame);
+        // At the bottom, the lowest frame's lower edge shows inside the viewport.
+        RECT frame{}, viewport;
+        for (int n = 0; HWND box = f.c(SettingsFrameId(n)); ++n) {
+            RECT r;
+            GetWindowRect(box, &r);
+            if (r.bottom > frame.bottom) frame = r;
+        }
         GetWindowRect(GetDlgItem(f.hwnd, kSettingsViewportId), &viewport);
         EXPECT_LE(frame.bottom, viewport.bottom);
         EXPECT_GE(frame.bottom, viewport.bottom - MulDiv(40, static_cast<int>(dpi), 96));
@@ -143,7 +147,10 @@ TEST(SettingsDialog, ShowsTheSettingsWithTheirRulesAndOkStoresAndAppliesThem) {
     f.settings.SoundFiles[1] = "C:\\hour.wav";
     f.settings.SettingsChoices = {59, 2, 0, 7};
     f.settings.Opacity = {200, 255};
+    f.settings.PerformMissedTasks = true;
     f.open();
+    EXPECT_FALSE(f.checked(kSettingsChkWakeForTasks));
+    EXPECT_TRUE(f.checked(kSettingsChkPerformMissed));
     EXPECT_TRUE(f.checked(2));
     EXPECT_TRUE(f.checked(9));
     EXPECT_FALSE(f.checked(11));
@@ -165,6 +172,8 @@ TEST(SettingsDialog, ShowsTheSettingsWithTheirRulesAndOkStoresAndAppliesThem) {
     EXPECT_TRUE(f.enabled(SettingsCboId(1)));
     f.click(SettingsChkId(0));  // off again
     f.click(SettingsChkId(11));
+    f.click(SettingsChkId(kSettingsChkWakeForTasks));
+    f.click(SettingsChkId(kSettingsChkPerformMissed));
     f.choose(0, 3);
     EXPECT_EQ(test::TextOf(f.c(SettingsLabelId(0))), "Seconds");
     SendMessageA(f.hwnd, WM_HSCROLL, SB_PAGELEFT, reinterpret_cast<LPARAM>(f.c(SettingsHsId(1))));
@@ -178,6 +187,10 @@ TEST(SettingsDialog, ShowsTheSettingsWithTheirRulesAndOkStoresAndAppliesThem) {
     EXPECT_EQ(f.config.ReadConfigText("Settings", "TextBox1", ""), "C:\\hour.wav");
     EXPECT_TRUE(f.settings.Flag(F::RunAtLogon));
     EXPECT_EQ(f.settings.Opacity[1], 245);
+    EXPECT_EQ(f.config.ReadConfigText("Settings", "WakeForTasks", ""), "1");
+    EXPECT_EQ(f.config.ReadConfigText("Settings", "PerformMissedTasks", ""), "0");
+    EXPECT_TRUE(f.settings.WakeForTasks);
+    EXPECT_FALSE(f.settings.PerformMissedTasks);
 }
 
 TEST(SettingsDialog, ACheckThatFailsAsksStoresNothingAndYesOpensWhatIsMissing) {

@@ -17,6 +17,8 @@ std::string JoinErrorReport(const std::vector<std::string>& descriptions) {
     }
     if (descriptions.size() > kErrorsShown)
         text += "\r\n\r\n" + FormatText(LoadText(Text::MoreErrors), {std::to_string(descriptions.size() - kErrorsShown)});
+    // The box of an unattended run says where the whole run can be read again.
+    text += "\r\n\r\n" + LoadText(Text::HistoryPointer);
     return text;
 }
 

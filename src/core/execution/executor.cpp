@@ -21,10 +21,32 @@ std::string folderOf(const std::string& path) {
 }  // namespace
 
 Executor::Executor(System& system, ExecutorHost& host, ExecutorSources& sources, Prompter& prompter,
-                   ProgramFlags& flags, const AppSettings& settings)
-    : system_(system), host_(host), sources_(sources), prompter_(prompter), flags_(flags), settings_(settings) {}
+                   ProgramFlags& flags, const AppSettings& settings, FiringRecorder* recorder)
+    : system_(system),
+      host_(host),
+      sources_(sources),
+      prompter_(prompter),
+      flags_(flags),
+      settings_(settings),
+      recorder_(recorder) {}
 
 bool Executor::PerformTask(TaskKind kind) {
+    ErrorWitness witness;
+    const bool returned = performKind(kind);
+    if (!recorder_) return returned;
+    KindOutcome outcome{kind, FiringOutcome::Performed, {}};
+    if (!witness.Seen().empty()) {
+        outcome.outcome = FiringOutcome::Failed;
+        for (const std::string& e : witness.Seen()) outcome.detail += (outcome.detail.empty() ? "" : "\n") + e;
+    } else if (kind != TaskKind::Lock && kind != TaskKind::Reminder && system_.DryRun()) {
+        // The lock screen and the reminder are shown in a dry run too.
+        outcome.outcome = FiringOutcome::DryRun;
+    }
+    RunStep([&] { recorder_->RecordKind(outcome); });
+    return returned;
+}
+
+bool Executor::performKind(TaskKind kind) {
     using T = TaskKind;
     switch (kind) {
         case T::Shutdown:
@@ -115,6 +137,7 @@ bool Executor::askAndOpen(const std::string& question, PromptIcon icon, const st
 
 bool Executor::checkLock() {
     if (sources_.LockPasswordSet()) return true;
+    refusal_ = Text::RefusedNoLockPassword;
     return askAndOpen(LoadText(Text::AskSetLockPassword), PromptIcon::Information, [&] { host_.OpenSetPassword(); });
 }
 
@@ -122,6 +145,8 @@ bool Executor::checkList(ExecutorList list) {
     const bool programs = list == ExecutorList::ClosePrograms;
     const ExecutorListContent content = sources_.LoadList(list);
     if (content.itemCount > 0 && !content.ticked.empty()) return true;
+    refusal_ = content.itemCount == 0 ? (programs ? Text::RefusedNoProgram : Text::RefusedNoFile)
+                                      : (programs ? Text::RefusedNoProgramTicked : Text::RefusedNoFileTicked);
     const Text question = content.itemCount == 0 ? (programs ? Text::AskAddProgram : Text::AskAddFile)
                                                  : (programs ? Text::AskSelectProgram : Text::AskSelectFile);
     return askAndOpen(LoadText(question), PromptIcon::Information, [&] { host_.OpenListEditor(list); });
@@ -134,6 +159,7 @@ bool Executor::checkReminder() {
     else if (sources_.ReminderPlaysSound() && Trim(sources_.ReminderSoundFile()).empty())
         question = Text::AskAddAudioFile;
     if (!question) return true;
+    refusal_ = *question == Text::AskAddMessage ? Text::RefusedNoMessage : Text::RefusedNoAudioFile;
     return askAndOpen(LoadText(*question), PromptIcon::Question, [&] { host_.OpenReminderSetup(); });
 }
 
@@ -165,6 +191,7 @@ void Executor::AtOnce(TaskKind kind) {
     // The errors of the check and of the action are told together once it is over, and
     // nothing waits on a box before the action.
     ErrorCollector errors;
+    RecordedFiring record(recorder_, std::nullopt);
     {
         // The check's question may stay open for long: the schedule goes on meanwhile.
         atOnceChecking_ = true;
@@ -172,7 +199,14 @@ void Executor::AtOnce(TaskKind kind) {
             bool& flag;
             ~Done() { flag = false; }
         } done{atOnceChecking_};
-        if (!CheckKind(kind)) return;
+        refusal_.reset();
+        if (!CheckKind(kind)) {
+            if (recorder_) {
+                const std::string reason = refusal_ ? LoadText(*refusal_) : std::string();
+                RunStep([&] { recorder_->RecordKind({kind, FiringOutcome::Refused, reason}); });
+            }
+            return;
+        }
     }
     TaskSequenceScope sequence(flags_);
     if (settings_.Flag(SettingsFlag::RemindBeforeTask) && !settings_.Flag(SettingsFlag::NoWarningWhenImmediate)) {
@@ -182,7 +216,7 @@ void Executor::AtOnce(TaskKind kind) {
         RunStep([&] { answer = host_.ShowPreTaskReminder(kAtOnceRequest + static_cast<int>(kind)); });
         RunStep([&] { host_.SuspendSchedule(false); });
         flags_.ModalDialogOpen = false;
-        if (answer == kReminderCancel) return;
+        if (answer == kReminderCancel) return record.All({kind}, FiringOutcome::Cancelled);
     }
     if (PerformTask(kind) && settings_.Flag(SettingsFlag::ExitAfterTask)) host_.CloseMainWindow();
 }

@@ -10,6 +10,7 @@
 #include "core/scheduling/model.h"
 #include "core/scheduling/scheduler.h"
 #include "core/config/app_settings.h"
+#include "core/config/text_table.h"
 
 namespace vlm {
 
@@ -63,10 +64,11 @@ public:
 class Executor : public TaskPerformer {
 public:
     Executor(System& system, ExecutorHost& host, ExecutorSources& sources, Prompter& prompter, ProgramFlags& flags,
-             const AppSettings& settings);
+             const AppSettings& settings, FiringRecorder* recorder = nullptr);
 
     // Performs one kind; false when the call did not run to its end (a power action ends
-    // the program).
+    // the program). Its outcome goes to the recorder: failed with the errors it met, else
+    // performed (in a dry run when the system only logs its actions).
     bool PerformTask(TaskKind kind) override;
 
     // Start's checks for a selection: text 119 when nothing is chosen, then the lock,
@@ -84,6 +86,7 @@ public:
     static bool HotkeyReleased(const std::string& hotkeyEntry, System& system);
 
 private:
+    bool performKind(TaskKind kind);
     bool checkLock();
     bool checkList(ExecutorList list);
     bool checkReminder();
@@ -97,7 +100,10 @@ private:
     Prompter& prompter_;
     ProgramFlags& flags_;
     const AppSettings& settings_;
+    FiringRecorder* recorder_;
     bool atOnceChecking_ = false;
+    // Why the last check refused its kind, for the history.
+    std::optional<Text> refusal_;
 };
 
 }  // namespace vlm

@@ -117,7 +117,14 @@ inline constexpr int kGridDaily = 0, kGridHourly = 32, kGridMinutely = 93;
 inline constexpr int kGridFirstHour = 8, kGridFirstMinute = 33;
 
 // Answers of the pre-task reminder; kReminderPostpone + n postpones the firing by n minutes.
-enum ReminderAnswerValue { kReminderOk = 0, kReminderCancel = 1, kReminderRestart = 2, kReminderPostpone = 1000 };
+// kReminderMissed is the scheduler's own: the computer slept past the count, nothing was answered.
+enum ReminderAnswerValue {
+    kReminderOk = 0,
+    kReminderCancel = 1,
+    kReminderRestart = 2,
+    kReminderMissed = 3,
+    kReminderPostpone = 1000
+};
 // What the pre-task reminder is asked about: a timed firing of the schedule (it names the
 // selection), or from kAtOnceRequest on an "At once" request for the kind request - 100.
 inline constexpr int kTimedFiringRequest = 0;

@@ -12,7 +12,7 @@
 namespace vlm {
 
 Scheduler::Scheduler(ScheduleHost& host, TaskPerformer& performer, Clock& clock, ProgramFlags& flags,
-                     const AppSettings& settings, const ScheduleInputs& inputs)
+                     const AppSettings& settings, const ScheduleInputs& inputs, FiringRecorder* recorder)
     : host_(host),
       performer_(performer),
       clock_(clock),
@@ -20,7 +20,8 @@ Scheduler::Scheduler(ScheduleHost& host, TaskPerformer& performer, Clock& clock,
       settings_(settings),
       idleProbe_(inputs.idle),
       monitorCondition_(inputs.monitor),
-      entrySettings_(inputs.entrySettings) {}
+      entrySettings_(inputs.entrySettings),
+      recorder_(recorder) {}
 
 namespace {
 // Performs one kind: whether the call ran to its end (a call that threw did not).
@@ -103,6 +104,8 @@ void Scheduler::EndRun() {
     missed_.reset();
     postponed_.reset();
     nextMoment_.reset();
+    suspendSeen_ = false;
+    missedAtReminder_.clear();
     ++runId_;
     if (repeat.Phase == 1) repeat.Phase = 0;
     counters = RunCounters{};
@@ -125,7 +128,8 @@ void Scheduler::Suspend(bool suspended) {
     // A moment that came meanwhile is not lost, though: the next callback performs it.
     pacer_.Start(LinearMilliseconds(now), clock_.TickCount64());
     const std::int64_t to = LinearSeconds(now);
-    if (running_ && to > heldAfter_) missed_ = MissedSeconds{std::max(heldAfter_ + 1, to - kMaxHeldCatchUp + 1), to};
+    if (running_ && to > heldAfter_)
+        missed_ = MissedSeconds{std::max(heldAfter_ + 1, to - kMaxHeldCatchUp + 1), to, suspendSeen_};
 }
 
 void Scheduler::catchUpHeld(const MissedSeconds& held) {
@@ -162,7 +166,12 @@ void Scheduler::OnTimer() {
     const unsigned run = runId_;
     if (const std::optional<MissedSeconds> held = std::exchange(missed_, std::nullopt)) {
         inTick_ = true;
-        RunStep([&] { catchUpHeld(*held); });
+        RunStep([&] {
+            if (held->slept)
+                wake(held->from, held->to);
+            else
+                catchUpHeld(*held);
+        });
         inTick_ = false;
         if (!running_ || run != runId_) return;
     }
@@ -193,6 +202,7 @@ void Scheduler::OnTimer() {
 }
 
 void Scheduler::evaluateSecond(std::int64_t second) {
+    evaluatedSecond_ = second;
     const LocalTime now = FromLinearSeconds(second);
     if (performPendingIfDue(second) && !running_) return;
     switch (*running_) {
@@ -212,10 +222,24 @@ bool Scheduler::replayed(std::int64_t second) {
 
 int Scheduler::askPreTaskReminder() {
     flags_.ModalDialogOpen = true;
+    reminderOpen_ = true;
+    reminderSlept_ = false;
     int answer = kReminderOk;
     RunStep([&] { answer = host_.ShowPreTaskReminder(kTimedFiringRequest); });
+    reminderOpen_ = false;
     flags_.ModalDialogOpen = false;
+    if (std::exchange(reminderSlept_, false)) answer = kReminderMissed;
     return answer;
+}
+
+bool Scheduler::timedRun() const {
+    return running_ && (*running_ != EvaluationTimer::TmrTask || kind == ScheduleKind::RunningOnce);
+}
+
+void Scheduler::missedAtReminder(std::vector<TaskKind> kinds, std::vector<BearingEntry> bearing) {
+    const std::int64_t moment =
+        *running_ == EvaluationTimer::TmrTask ? onceTarget_ : evaluatedSecond_;
+    missedAtReminder_.push_back({moment, std::move(kinds), std::move(bearing)});
 }
 
 void Scheduler::tickGeneral(const LocalTime& now, bool replay) {
@@ -232,10 +256,16 @@ void Scheduler::tickGeneral(const LocalTime& now, bool replay) {
 void Scheduler::fireGeneral(bool remind) {
     ErrorCollector errors;
     TaskSequenceScope sequence(flags_);
+    RecordedFiring record(recorder_, kind);
     nextMoment_.reset();
     if (remind && settings_.Flag(SettingsFlag::RemindBeforeTask)) {
         const int answer = askPreTaskReminder();
-        if (postponedBy(answer, {}, {})) return;
+        const std::vector<TaskKind> kinds = PerformingOrder(selection);
+        if (postponedBy(answer, {}, {})) return record.All(kinds, FiringOutcome::Postponed);
+        if (answer == kReminderMissed)
+            missedAtReminder(kinds, {});
+        else if (answer != kReminderOk)
+            record.All(kinds, FiringOutcome::Cancelled);
         if (answer == kReminderCancel) host_.PressCancel();
         if (answer != kReminderOk) return;  // Restart tasks: this minute is skipped
     }
@@ -276,6 +306,7 @@ void Scheduler::fireAdvanced(const std::vector<TaskKind>& matched, const std::ve
     using T = TaskKind;
     ErrorCollector errors;
     TaskSequenceScope sequence(flags_);
+    RecordedFiring record(recorder_, kind);
     // The pre-task reminder lists exactly the kinds of this second.
     const TaskSelection saved = selection;
     selection.Clear();
@@ -286,9 +317,11 @@ void Scheduler::fireAdvanced(const std::vector<TaskKind>& matched, const std::ve
         const int answer = askPreTaskReminder();
         if (postponedBy(answer, matched, bearing)) {
             selection = saved;
-            return;
+            return record.All(matched, FiringOutcome::Postponed);
         }
+        if (answer == kReminderMissed) missedAtReminder(matched, bearing);
         if (answer != kReminderOk) {
+            if (answer != kReminderMissed) record.All(matched, FiringOutcome::Cancelled);
             selection = saved;
             if (answer == kReminderCancel) host_.PressCancel();
             return;  // Restart tasks: this second is skipped
@@ -414,11 +447,19 @@ void Scheduler::fire(bool remind) {
     // Nothing of a firing waits on an error box: what went wrong is told once it is over.
     ErrorCollector errors;
     TaskSequenceScope sequence(flags_);
+    RecordedFiring record(recorder_, kind);
     postponed_.reset();
     nextMoment_.reset();
     if (remind && settings_.Flag(SettingsFlag::RemindBeforeTask)) {
         const int answer = askPreTaskReminder();
-        if (postponedBy(answer, {}, {})) return;
+        const std::vector<TaskKind> kinds = PerformingOrder(selection);
+        if (postponedBy(answer, {}, {})) return record.All(kinds, FiringOutcome::Postponed);
+        if (answer == kReminderMissed) {
+            // The target passed while the computer slept: it moves on, as after any sleep.
+            missedAtReminder(kinds, {});
+            return;
+        }
+        if (answer == kReminderCancel || answer == kReminderRestart) record.All(kinds, FiringOutcome::Cancelled);
         if (answer == kReminderCancel) {
             repeat.Phase = 0;
             host_.PressCancel();
@@ -541,15 +582,29 @@ bool Scheduler::NeverLate(TaskKind k) {
            k == T::CloseProgram || k == T::Disconnect || k == T::OpenFile;
 }
 
-struct Scheduler::MissedFiring {
-    std::int64_t moment = 0;
-    std::vector<TaskKind> kinds;
-    std::vector<BearingEntry> bearing;
-};
+void Scheduler::PowerSuspend() {
+    suspendSeen_ = true;
+    suspendedAt_ = LinearSeconds(clock_.Local());
+}
 
 void Scheduler::PowerResume() {
-    if (!std::exchange(suspendSeen_, false) || !running_ || inTick_ || suspended_ || flags_.TaskSequenceRunning)
+    if (!suspendSeen_ || !running_) {
+        suspendSeen_ = false;
         return;
+    }
+    if (inTick_ || suspended_ || flags_.TaskSequenceRunning) {
+        // A firing or an "At once" holds the schedule. A short sleep lost nothing; a longer
+        // one is reported when the hold ends (the suspend stays seen), and a firing whose
+        // reminder was counting is missed rather than performed late.
+        if (LinearSeconds(clock_.Local()) - suspendedAt_ <= SecondPacer::kMaxCatchUp) {
+            suspendSeen_ = false;
+            return;
+        }
+        if (reminderOpen_ && timedRun() && !std::exchange(reminderSlept_, true))
+            RunStep([&] { host_.EndPreTaskReminder(); });
+        return;
+    }
+    suspendSeen_ = false;
     const LocalTime now = clock_.Local();
     const std::int64_t last = pacer_.Last(), current = LinearSeconds(now);
     // A suspend and resume with no gap (or one a late timer explains) lost nothing.
@@ -566,9 +621,9 @@ void Scheduler::PowerResume() {
 void Scheduler::wake(std::int64_t from, std::int64_t to) {
     suspendSeen_ = false;
     nextMoment_.reset();
-    if (!running_ || to < from) return;
+    std::vector<MissedFiring> missed = std::exchange(missedAtReminder_, {});
+    if (!running_ || (to < from && missed.empty())) return;
     from = std::max(from, to - kMaxSleepLookBack + 1);
-    std::vector<MissedFiring> missed;
     if (postponed_ && postponed_->pending && postponed_->until >= from && postponed_->until <= to) {
         missed.push_back({postponed_->until,
                           postponed_->matched.empty() ? PerformingOrder(selection) : postponed_->matched,
@@ -634,6 +689,9 @@ void Scheduler::wake(std::int64_t from, std::int64_t to) {
         text += "\r\n" + FormatText(LoadText(Text::MissedMoreMoments), {std::to_string(missed.size() - kLinesShown)});
     }
     ReportError(text);
+    if (recorder_)
+        for (const MissedFiring& m : missed)
+            RunStep([&] { recorder_->RecordMissed(kind, FromLinearSeconds(m.moment), m.kinds); });
 
     // A missed Reminder is shown once, the latest, saying when it was due.
     for (auto it = missed.rbegin(); it != missed.rend(); ++it)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/civil_time.h"
+#include "base/errors.h"
 #include "platform/clock.h"
 #include "core/scheduling/calendar.h"
 #include "core/scheduling/model.h"
@@ -40,6 +41,53 @@ public:
     virtual int ShowPreTaskReminder(int request) = 0;
     // A Reminder that came due while the computer slept, shown once after the wake.
     virtual void ShowMissedReminder(const LocalTime& due) = 0;
+    // Closes the pre-task reminder that is open (its answer no longer counts): the computer
+    // slept past the moment its count was to end.
+    virtual void EndPreTaskReminder() {}
+};
+
+// What became of one task kind of a firing, as the history keeps it.
+enum class FiringOutcome { Performed, DryRun, Refused, Failed, Cancelled, Postponed, Missed };
+inline constexpr int kFiringOutcomeCount = 7;
+struct KindOutcome {
+    TaskKind kind = TaskKind::Shutdown;
+    FiringOutcome outcome = FiringOutcome::Performed;
+    std::string detail;  // the reason of a refusal, the system's words of a failure
+    friend bool operator==(const KindOutcome&, const KindOutcome&) = default;
+};
+
+// Where firings are recorded. A firing (no schedule: an "At once" request) is opened, its
+// kinds' outcomes follow, and closing it records it; a firing opened while another is open
+// closes that one first.
+class FiringRecorder {
+public:
+    virtual ~FiringRecorder() = default;
+    virtual void BeginFiring(std::optional<ScheduleKind> schedule) = 0;
+    virtual void RecordKind(const KindOutcome& outcome) = 0;
+    virtual void EndFiring() = 0;
+    // A firing that came due while the computer slept, recorded as missed at its moment.
+    virtual void RecordMissed(ScheduleKind schedule, const LocalTime& due, const std::vector<TaskKind>& kinds) = 0;
+};
+
+// Opens a firing for its scope, with no recorder nothing.
+class RecordedFiring {
+public:
+    RecordedFiring(FiringRecorder* recorder, std::optional<ScheduleKind> schedule) : recorder_(recorder) {
+        if (recorder_) RunStep([&] { recorder_->BeginFiring(schedule); });
+    }
+    ~RecordedFiring() {
+        if (recorder_) RunStep([&] { recorder_->EndFiring(); });
+    }
+    RecordedFiring(const RecordedFiring&) = delete;
+    RecordedFiring& operator=(const RecordedFiring&) = delete;
+    // The same outcome for each kind (a firing cancelled or postponed at the reminder).
+    void All(const std::vector<TaskKind>& kinds, FiringOutcome outcome) {
+        if (!recorder_) return;
+        for (TaskKind k : kinds) RunStep([&] { recorder_->RecordKind({k, outcome, {}}); });
+    }
+
+private:
+    FiringRecorder* recorder_;
 };
 
 class TaskPerformer {
@@ -96,7 +144,7 @@ public:
     static constexpr std::int64_t kReplayGuardSeconds = 3600;
 
     Scheduler(ScheduleHost& host, TaskPerformer& performer, Clock& clock, ProgramFlags& flags,
-              const AppSettings& settings, const ScheduleInputs& inputs = {});
+              const AppSettings& settings, const ScheduleInputs& inputs = {}, FiringRecorder* recorder = nullptr);
 
     // The choices of the main window.
     ScheduleKind kind = ScheduleKind::Countdown;
@@ -152,7 +200,10 @@ public:
     // of unevaluated seconds reports the moments that fell inside it (never performing them
     // late), shows a missed Reminder once, and with PerformMissedTasks on performs the latest
     // missed firing once. A suspend and resume without a gap miss nothing.
-    void PowerSuspend() { suspendSeen_ = true; }
+    // A sleep while a firing's pre-task reminder counts makes that firing missed: the reminder
+    // is closed at the wake and the firing is reported with the sleep's moments. A sleep
+    // while an "At once" holds the schedule reports the moments it covered when the hold ends.
+    void PowerSuspend();
     void PowerResume();
     // The next moment a running-once, grid or advanced schedule (or a postponed grid or
     // advanced firing) fires, for the wake timer; nullopt when none is known.
@@ -163,8 +214,8 @@ public:
     static bool NeverLate(TaskKind kind);
 
 private:
-    struct MissedFiring;
     void wake(std::int64_t from, std::int64_t to);
+    struct MissedFiring;
     void performMissed(const MissedFiring& firing);
     void postpone(int minutes, std::int64_t now);
     bool performPendingIfDue(std::int64_t second);
@@ -175,6 +226,7 @@ private:
     // The seconds a hold covered, on the linear local scale.
     struct MissedSeconds {
         std::int64_t from, to;
+        bool slept = false;  // the computer slept meanwhile: reported, not performed
     };
     // A hold longer than this looks back this far only.
     static constexpr std::int64_t kMaxHeldCatchUp = 86400;
@@ -186,6 +238,12 @@ private:
     struct BearingEntry {
         TaskKind task;
         AdvancedRunEntry entry;
+    };
+    // A firing that passed while the computer slept.
+    struct MissedFiring {
+        std::int64_t moment = 0;
+        std::vector<TaskKind> kinds;
+        std::vector<BearingEntry> bearing;
     };
     void fireAdvanced(const std::vector<TaskKind>& matched, const std::vector<BearingEntry>& bearing, bool past,
                       bool remind = true);
@@ -211,6 +269,7 @@ private:
     IdleProbe* idleProbe_;
     MonitorCondition* monitorCondition_;
     EntrySettings* entrySettings_;
+    FiringRecorder* recorder_;
 
     std::optional<EvaluationTimer> running_;
     std::int64_t onceTarget_ = 0;              // RunningOnce: the moment aimed at, linear local seconds
@@ -243,6 +302,15 @@ private:
     std::optional<Postponed> postponed_;
     int postponeMinuteSeconds_ = 60;
     bool suspendSeen_ = false;
+    std::int64_t suspendedAt_ = 0;  // linear local seconds of the last suspend
+    // A scheduled firing's pre-task reminder is open; the computer slept past its count.
+    bool reminderOpen_ = false;
+    bool reminderSlept_ = false;
+    std::int64_t evaluatedSecond_ = 0;  // the second being evaluated, a firing's moment
+    // Firings missed at their reminder, reported with the wake's other moments.
+    std::vector<MissedFiring> missedAtReminder_;
+    bool timedRun() const;
+    void missedAtReminder(std::vector<TaskKind> kinds, std::vector<BearingEntry> bearing);
     // Sleeping longer than this reports the moments of the last this many seconds only.
     static constexpr std::int64_t kMaxSleepLookBack = 7 * 86400;
     // NextMoment's answer, kept until it has passed or the run changes.

@@ -115,6 +115,20 @@ void MainModel::RunStartupCommand(const std::string& argument) {
     if (!RunCommandLine(argument) && settings_.Flag(SettingsFlag::AutoStartTask)) Start();
 }
 
+void MainModel::RunHandedCommand(const std::string& argument) {
+    const CommandLine cmd = ParseCommandLine(argument);
+    if (Running() && (cmd.type == CommandLine::Type::Task || cmd.type == CommandLine::Type::Start)) {
+        // A command that names no task kind could start nothing: it is told as at start-up,
+        // and the schedule that runs goes on.
+        if (cmd.type == CommandLine::Type::Task && !cmd.task && cmd.scheduleDigit != '4') {
+            executor_.CheckSelection(TaskSelection{});
+            return;
+        }
+        Cancel();
+    }
+    RunStartupCommand(argument);
+}
+
 bool MainModel::CloseMonitorKeysReleased() {
     if (!Executor::HotkeyReleased(settings_.Hotkeys[static_cast<int>(TaskKind::CloseMonitor) + 1], system_))
         return false;

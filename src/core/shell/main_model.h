@@ -151,6 +151,10 @@ public:
 
     // The end of start-up: the command line, or the automatic start when there is none.
     void RunStartupCommand(const std::string& argument);
+    // A command line that a later start of the program handed over: carried out as at
+    // start-up; a schedule it starts takes the place of one that runs (cancelled first),
+    // unless it names no task kind, which is told and changes nothing.
+    void RunHandedCommand(const std::string& argument);
     // The close-monitor hotkey's key watch: once every key of its combination is up, the
     // monitor goes off (true: the watch is over).
     bool CloseMonitorKeysReleased();

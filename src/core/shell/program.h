@@ -10,6 +10,7 @@
 #include "core/config/app_settings.h"
 #include "core/editors/advanced_list.h"
 #include "core/execution/executor.h"
+#include "core/history/history.h"
 #include "core/lists/item_list.h"
 #include "core/scheduling/scheduler.h"
 #include "core/shell/executor_sources.h"
@@ -34,6 +35,8 @@ public:
     virtual int ShowPreTaskReminder(const TaskSelection& selection, int request) = 0;
     // A Reminder that came due while the computer slept.
     virtual void ShowMissedReminder(const LocalTime& due) = 0;
+    // Closes the pre-task reminder that is open: the computer slept past its count.
+    virtual void EndPreTaskReminder() = 0;
     // Lets pending window messages be processed.
     virtual void PumpMessages() = 0;
     virtual bool LockScreenShown() = 0;
@@ -69,6 +72,8 @@ public:
 
     MainModel& model() { return model_; }
     Scheduler& scheduler() { return scheduler_; }
+    // The record of every firing, beside the settings.
+    HistoryLog& history() { return history_; }
 
 private:
     // ScheduleHost and ExecutorHost: the window's part goes to the view.
@@ -79,6 +84,7 @@ private:
     void WriteRunningStatus() override { model_.ShowRunningStatus(); }
     int ShowPreTaskReminder(int request) override { return view_.ShowPreTaskReminder(scheduler_.selection, request); }
     void ShowMissedReminder(const LocalTime& due) override { view_.ShowMissedReminder(due); }
+    void EndPreTaskReminder() override { view_.EndPreTaskReminder(); }
     WindowHandle MainWindowHandle() override { return view_.MainWindowHandle(); }
     void PumpMessages() override { view_.PumpMessages(); }
     bool LockScreenShown() override { return view_.LockScreenShown(); }
@@ -93,6 +99,7 @@ private:
     ProgramView& view_;
     StoredExecutorSources sources_;
     StoredEntrySettings entrySettings_;
+    HistoryLog history_;
     ProgramProbes probes_;  // reads scheduler_, which it is built before
     Executor executor_;
     Scheduler scheduler_;

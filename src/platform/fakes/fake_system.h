@@ -13,6 +13,8 @@ namespace vlm {
 class FakeSystem : public System {
 public:
     std::vector<std::string> actions;
+    bool dryRun = false;
+    bool DryRun() const override { return dryRun; }
     bool privilegeEnabled = false;
     std::map<std::string, WindowHandle> windows;  // title -> handle
     std::vector<ProcessEntry> processes;

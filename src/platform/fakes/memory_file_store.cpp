@@ -52,6 +52,35 @@ FileStatus MemoryFileStore::SetAttributes(const std::string& path, FileAttribute
     return FileStatus::Ok();
 }
 
+FileStatus MemoryFileStore::Append(const std::string& path, std::string_view bytes) {
+    if (failingPaths.count(path)) return FileStatus::Failed(kAccessDenied);
+    auto it = files.find(path);
+    if (it == files.end()) {
+        files[path] = {std::string(bytes), kAttrArchive};
+    } else {
+        if (it->second.attributes & kAttrReadOnly) return FileStatus::Failed(kAccessDenied);
+        it->second.bytes += bytes;
+    }
+    ++writes;
+    return FileStatus::Ok();
+}
+
+std::optional<std::uint64_t> MemoryFileStore::Size(const std::string& path) {
+    auto it = files.find(path);
+    if (it == files.end()) return std::nullopt;
+    return it->second.bytes.size();
+}
+
+FileStatus MemoryFileStore::Rename(const std::string& from, const std::string& to) {
+    auto it = files.find(from);
+    if (it == files.end()) return FileStatus::Failed(kNotFound);
+    if (failingPaths.count(from) || failingPaths.count(to)) return FileStatus::Failed(kInUse);
+    File moved = std::move(it->second);
+    files.erase(it);
+    files[to] = std::move(moved);
+    return FileStatus::Ok();
+}
+
 FileStatus MemoryFileStore::Delete(const std::string& path) {
     auto it = files.find(path);
     if (it == files.end()) return FileStatus::Failed(kNotFound);

@@ -43,7 +43,7 @@ public:
     // instead, and refused when that log cannot be written (reported with dryRunRefusal, the
     // program's own words, before the log's path).
     explicit Win32System(Clock& clock, std::string dryRunRefusal = {});
-    bool DryRun() const { return dryRun_ != nullptr; }
+    bool DryRun() const override { return dryRun_ != nullptr; }
 
     void EnableShutdownPrivilege() override;
     void ExitSession(unsigned flags) override;

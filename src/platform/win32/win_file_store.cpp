@@ -182,6 +182,32 @@ FileStatus WinFileStore::SetAttributes(const std::string& path, FileAttributes a
     return SetFileAttributesA(path.c_str(), attributes) ? FileStatus::Ok() : lastError();
 }
 
+FileStatus WinFileStore::Append(const std::string& path, std::string_view bytes) {
+    // Append access only: each write goes to the end of the file as it is at that moment,
+    // whoever else appends to it.
+    FileHandle f(CreateFileA(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.valid()) return lastError();
+    if (bytes.size() > 0x7fffffff) return FileStatus::Failed(ErrorDescription(ERROR_INVALID_PARAMETER));
+    DWORD put = 0;
+    if (!WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr)) return lastError();
+    if (put != bytes.size()) return FileStatus::Failed(ErrorDescription(ERROR_HANDLE_DISK_FULL));
+    if (!f.close()) return lastError();
+    return FileStatus::Ok();
+}
+
+std::optional<std::uint64_t> WinFileStore::Size(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+FileStatus WinFileStore::Rename(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) ? FileStatus::Ok() : lastError();
+}
+
 FileStatus WinFileStore::Delete(const std::string& path) {
     return DeleteFileA(path.c_str()) ? FileStatus::Ok() : lastError();
 }

@@ -26,6 +26,9 @@ public:
     bool Exists(const std::string& path) override;
     FileStatus Read(const std::string& path, std::string& bytes) override;
     FileStatus Write(const std::string& path, std::string_view bytes) override;
+    FileStatus Append(const std::string& path, std::string_view bytes) override;
+    std::optional<std::uint64_t> Size(const std::string& path) override;
+    FileStatus Rename(const std::string& from, const std::string& to) override;
     std::optional<FileAttributes> Attributes(const std::string& path) override;
     FileStatus SetAttributes(const std::string& path, FileAttributes attributes) override;
     FileStatus Delete(const std::string& path) override;

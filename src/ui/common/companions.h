@@ -48,6 +48,8 @@ class PreTaskReminderWindow {
 public:
     virtual ~PreTaskReminderWindow() = default;
     virtual int Show(HWND owner, const TaskSelection& selection, int request) = 0;
+    // Closes the reminder that is shown, as Cancel would (nothing when none is shown).
+    virtual void End() = 0;
 };
 
 // frmLock. While it is shown, only the right password closes it: the program's exit waits

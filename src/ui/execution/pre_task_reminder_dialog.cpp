@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/config/text_table.h"
 #include "ui/execution/reminder_ids.h"
@@ -126,7 +127,14 @@ void PreTaskReminderDialog::OnDestroy() { KillTimer(hwnd(), kTimerT); }
 
 int AppPreTaskReminder::Show(HWND owner, const TaskSelection& selection, int request) {
     PreTaskReminderDialog dialog(audio_, settings_, selection, request);
-    return dialog.ShowModal(owner);
+    PreTaskReminderDialog* const outer = std::exchange(shown_, &dialog);
+    const int answer = dialog.ShowModal(owner);
+    shown_ = outer;
+    return answer;
+}
+
+void AppPreTaskReminder::End() {
+    if (shown_ && shown_->hwnd()) shown_->End();
 }
 
 }  // namespace vlm

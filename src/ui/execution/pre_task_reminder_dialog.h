@@ -20,6 +20,8 @@ public:
 
     // Its result: kReminderOk, kReminderCancel, kReminderRestart or kReminderPostpone +
     // minutes; Cancel when the window closed without a button (the program ended under it).
+    // Closes the window with Cancel's answer.
+    void End() { press(1); }
 
 private:
     std::string Caption() const override;
@@ -42,9 +44,11 @@ class AppPreTaskReminder : public PreTaskReminderWindow {
 public:
     AppPreTaskReminder(Audio& audio, const AppSettings& settings) : audio_(audio), settings_(settings) {}
     int Show(HWND owner, const TaskSelection& selection, int request) override;
+    void End() override;
 
 private:
     Audio& audio_;
+    PreTaskReminderDialog* shown_ = nullptr;
     const AppSettings& settings_;
 };
 

@@ -35,6 +35,7 @@ enum Frame {
     kFramePassword,
     kFrameOpening,
     kFrameRepeat,
+    kFrameSleep,
     kFrameCount
 };
 const Text kFrameCaptions[kFrameCount] = {Text::FrameSound,
@@ -49,7 +50,8 @@ const Text kFrameCaptions[kFrameCount] = {Text::FrameSound,
                                           Text::FrameAutoLogin,
                                           Text::FramePasswordProtection,
                                           Text::FrameOpeningSaving,
-                                          Text::FrameRepeat};
+                                          Text::FrameRepeat,
+                                          Text::SleepFrame};
 
 // Labels: la(4), the two transparency labels, the repeat line's two and its note.
 enum Label { kLabelUnit, kLabelMainOpacity, kLabelFloatingOpacity, kLabelRepeat, kLabelTimes, kLabelNote };
@@ -60,6 +62,8 @@ const SoundAlias kSoundAliases[3] = {SoundAlias::TaskTip, SoundAlias::BaoShi, So
 // Check box n's caption.
 std::string flagCaption(int n) {
     if (n >= 97) return LoadText(Text::ModifierCtrl + (n - 97));
+    if (n == kSettingsChkWakeForTasks) return LoadText(Text::WakeForTasksBox);
+    if (n == kSettingsChkPerformMissed) return LoadText(Text::PerformMissedBox);
     return LoadText(Text::FlagRemindBeforeTask + n);
 }
 
@@ -178,6 +182,9 @@ void SettingsDialog::createControls() {
     check(10);
     frame(kFrameStartup);
     for (int n = 11; n <= 14; ++n) check(n);
+    frame(kFrameSleep);
+    check(kSettingsChkWakeForTasks);
+    check(kSettingsChkPerformMissed);
 
     frame(kFrameTransparency);
     for (int n = 0; n < 2; ++n) {
@@ -241,6 +248,10 @@ void SettingsDialog::addTips() {
 void SettingsDialog::showForm() {
     for (int n = 0; n < kSettingsFlagCount; ++n)
         SendMessageA(ctl(SettingsChkId(n)), BM_SETCHECK, form_.SettingsFlags[n] ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageA(ctl(SettingsChkId(kSettingsChkWakeForTasks)), BM_SETCHECK,
+                 form_.WakeForTasks ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageA(ctl(SettingsChkId(kSettingsChkPerformMissed)), BM_SETCHECK,
+                 form_.PerformMissedTasks ? BST_CHECKED : BST_UNCHECKED, 0);
     for (int n = 0; n < 4; ++n)
         SendMessageA(ctl(SettingsCboId(n)), CB_SETCURSEL, static_cast<WPARAM>(form_.SettingsChoices[n]), 0);
     for (int row = 0; row < 3; ++row) SetWindowTextA(ctl(SettingsTxtId(row)), form_.SoundFiles[row].c_str());
@@ -324,8 +335,9 @@ std::optional<SIZE> SettingsDialog::Layout() {
     int leftInner =
         std::max({checkWidth(0) + gap + comboWidth(0) + S(4) + unitWidth, indent + S(150) + gap + soundButtons,
                   checkWidth(5) + gap + soundButtons, indent + checkWidth(1), indent + checkWidth(6)});
-    for (int n : {2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 14}) leftInner = std::max(leftInner, checkWidth(n));
-    for (Frame f : {kFrameSound, kFrameRunning, kFrameTray, kFrameStartup})
+    for (int n : {2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 14, kSettingsChkWakeForTasks, kSettingsChkPerformMissed})
+        leftInner = std::max(leftInner, checkWidth(n));
+    for (Frame f : {kFrameSound, kFrameRunning, kFrameTray, kFrameStartup, kFrameSleep})
         leftInner = std::max(leftInner, GroupBoxWidth(width(LoadText(kFrameCaptions[f])), dpi()) - 2 * pad);
     const int modifiers = checkWidth(97) + checkWidth(98) + checkWidth(99) + 3 * gap;
     const int keyBox = std::max(S(48), width("F16") + S(16));
@@ -394,6 +406,7 @@ std::optional<SIZE> SettingsDialog::Layout() {
     y = checkFrame(kFrameRunning, lx, y, leftInner, {7, 8});
     y = checkFrame(kFrameTray, lx, y, leftInner, {9, 10});
     y = checkFrame(kFrameStartup, lx, y, leftInner, {11, 12, 13, 14});
+    y = checkFrame(kFrameSleep, lx, y, leftInner, {kSettingsChkWakeForTasks, kSettingsChkPerformMissed});
     const int leftBottom = y;
 
     // Right column.
@@ -535,6 +548,10 @@ void SettingsDialog::onCheck(int n) {
             return SendMessageA(ctl(SettingsChkId(97 + m)), BM_GETCHECK, 0, 0) == BST_CHECKED;
         };
         form_.Hotkeys[shown] = WithModifiers(form_.Hotkeys[shown], modifier(0), modifier(1), modifier(2));
+    } else if (n == kSettingsChkWakeForTasks) {
+        form_.WakeForTasks = checked;
+    } else if (n == kSettingsChkPerformMissed) {
+        form_.PerformMissedTasks = checked;
     } else {
         form_.SettingsFlags[n] = checked ? 1 : 0;
         // "Cycle play" counts at once, for the music that plays now.
@@ -670,7 +687,7 @@ void SettingsDialog::OnCommand(int id, int code, HWND control) {
     for (int n : {97, 98, 99}) {
         if (id == SettingsChkId(n)) return onCheck(n);
     }
-    for (int n = 0; n < kSettingsFlagCount; ++n)
+    for (int n = 0; n <= kSettingsChkPerformMissed; ++n)
         if (id == SettingsChkId(n)) return onCheck(n);
     for (int n = 0; n <= 17; ++n)
         if (id == SettingsBtnId(n)) return onButton(n);

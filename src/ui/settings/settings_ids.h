@@ -7,7 +7,10 @@
 
 namespace vlm {
 
-inline constexpr int SettingsChkId(int n) { return 3000 + n; }  // chk(0)-chk(22), chk(97)-chk(99)
+inline constexpr int SettingsChkId(int n) { return 3000 + n; }  // chk(0)-chk(24), chk(97)-chk(99)
+// The two check boxes of the "Sleep" frame, after the settings flags.
+inline constexpr int kSettingsChkWakeForTasks = 23;
+inline constexpr int kSettingsChkPerformMissed = 24;
 inline constexpr int SettingsCboId(int n) { return 3200 + n; }  // Cbo(0)-Cbo(3)
 inline constexpr int SettingsTxtId(int n) { return 3300 + n; }  // Txt(0)-Txt(3)
 // Btn(0)-Btn(17); Ok and Cancel are the dialog's own.

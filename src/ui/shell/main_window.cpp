@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/text_util.h"
 #include "core/config/config_store.h"
@@ -15,6 +16,7 @@
 #include "ui/common/dpi.h"
 #include "ui/common/opacity.h"
 #include "ui/shell/about_dialog.h"
+#include "ui/shell/history_window.h"
 #include "ui/timesync/time_client_host.h"
 
 namespace vlm {
@@ -89,7 +91,14 @@ int listCount(int list) {
 
 }  // namespace
 
-MainWindow::MainWindow(const MainWindowDeps& deps, Program& program) : deps_(deps), program_(program) {}
+MainWindow::MainWindow(const MainWindowDeps& deps, Program& program)
+    : deps_(deps),
+      program_(program),
+      handOver_({[this] { return locked(); }, [this](const std::string& command) { model().RunHandedCommand(command); },
+                 [this] {
+                     ShowWindow(hwnd_, SW_RESTORE);
+                     SetForegroundWindow(hwnd_);
+                 }}) {}
 
 MainWindow::~MainWindow() {
     if (previousDeferredHandler_) SetDeferredErrorHandler(std::move(*previousDeferredHandler_));
@@ -159,6 +168,7 @@ bool MainWindow::Create(const std::string& commandLine) {
     ApplySettings();
     if (deps_.settings.Flag(SettingsFlag::HideOnStartup)) Hide();
     model().RunStartupCommand(commandLine);
+    handOver_.Ready(hwnd_);
     return true;
 }
 
@@ -446,6 +456,7 @@ void MainWindow::onMenuCommand(int id) {
             break;
         case kMenuEnableFloating: ToggleFloating(); break;
         case kMenuAbout: showAbout(); break;
+        case kMenuHistory: showHistory(); break;
         case kMenuExit: Exit(); break;
         case kMenuPerformPostponed: scheduler().PerformPostponedNow(); break;
         case kMenuCancelPostponed: scheduler().CancelPostponed(); break;
@@ -493,6 +504,13 @@ std::optional<LRESULT> MainWindow::OnControlMessage(UINT_PTR id, HWND, UINT msg,
 void MainWindow::showAbout() {
     AboutDialog about;
     runModal([&] { about.ShowModal(hwnd_); });
+}
+
+void MainWindow::showHistory() {
+    // The records are for whoever may use the program: not past the lock screen.
+    if (locked() || deps_.flags.ModalDialogOpen) return;
+    HistoryWindow history(program_.history().ReadRows());
+    runModal([&] { history.ShowModal(hwnd_); });
 }
 
 // --- MainView ----------------------------------------------------------------------------
@@ -649,13 +667,15 @@ int MainWindow::ShowPreTaskReminder(const TaskSelection& selection, int request)
     return deps_.companions.preTaskReminder.Show(lock ? lock : hwnd_, selection, request);
 }
 
+void MainWindow::EndPreTaskReminder() { deps_.companions.preTaskReminder.End(); }
+
 void MainWindow::ShowMissedReminder(const LocalTime& due) {
     const std::string when = PadNumber(due.year, 4) + "-" + PadNumber(due.month, 2) + "-" + PadNumber(due.day, 2) + " " +
                              PadNumber(due.hour, 2) + ":" + PadNumber(due.minute, 2);
     const std::string line = FormatText(LoadText(Text::MissedReminderDue), {when});
-    // Behind the lock screen it could not be read: it is shown as it is, after the unlock.
+    // Behind the lock screen it could not be read: it is shown after the unlock, due line and all.
     if (locked()) {
-        ++popupsAfterUnlock_;
+        popupsAfterUnlock_.push_back(line);
         return;
     }
     deps_.companions.reminders.ShowPopup(line);
@@ -679,7 +699,7 @@ void MainWindow::ShowLockScreen() { deps_.companions.lockScreen.Show(); }
 void MainWindow::ShowReminderPopup() {
     // Behind the lock screen it could not be read: it waits for the unlock.
     if (locked()) {
-        ++popupsAfterUnlock_;
+        popupsAfterUnlock_.emplace_back();
         return;
     }
     deps_.companions.reminders.ShowPopup();
@@ -767,6 +787,8 @@ void MainWindow::ApplySettings() {
     // Windows' automatic log-on and the start-up protection flag.
     RunStep([&] { ApplyAutoLogon(deps_.system, s); });
     RunStep([&] { deps_.companions.passwords.ApplyProtection(s); });
+    // "Wake the computer for scheduled tasks" may have been switched on or off.
+    RunStep([&] { model().SyncWakeTimer(); });
 }
 
 void MainWindow::RestoreMainWindow() {
@@ -945,7 +967,9 @@ void MainWindow::Report(const std::string& text) {
 
 void MainWindow::afterUnlock() {
     if (locked()) return;  // a message from elsewhere while still locked
-    for (; popupsAfterUnlock_ > 0; --popupsAfterUnlock_) RunStep([&] { deps_.companions.reminders.ShowPopup(); });
+    for (const std::string& firstLine : std::exchange(popupsAfterUnlock_, {}))
+        RunStep([&] { deps_.companions.reminders.ShowPopup(firstLine); });
+    handOver_.AfterUnlock(hwnd_);
     for (size_t i = 0; i < collectedErrors_.size(); ++i) PostMessageA(hwnd_, kShowCollectedErrors, 0, 0);
     if (exitAfterUnlock_) {
         exitAfterUnlock_ = false;
@@ -956,7 +980,9 @@ void MainWindow::afterUnlock() {
 void MainWindow::OnDestroy() { PostQuitMessage(0); }
 
 std::optional<LRESULT> MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (handOver_.OnMessage(msg)) return 0;
     switch (msg) {
+        case WM_COPYDATA: return handOver_.OnCopyData(hwnd_, lp);
         case WM_HOTKEY: onHotkey(static_cast<int>(wp), HIWORD(lp)); return 0;
         case WM_SHOWWINDOW:
         case WM_SIZE:

@@ -27,6 +27,7 @@
 #include "ui/desktop/tray_icon.h"
 #include "ui/scheduling/evaluation_timers.h"
 #include "ui/common/companions.h"
+#include "ui/shell/hand_over.h"
 #include "ui/shell/tray_menu.h"
 
 namespace vlm {
@@ -89,6 +90,7 @@ public:
     void PerSecondTrayUpdate() override;
     int ShowPreTaskReminder(const TaskSelection& selection, int request) override;
     void ShowMissedReminder(const LocalTime& due) override;
+    void EndPreTaskReminder() override;
     WindowHandle MainWindowHandle() override { return reinterpret_cast<WindowHandle>(hwnd_); }
     void PumpMessages() override;
     bool LockScreenShown() override;
@@ -128,6 +130,7 @@ private:
     void exitProgram();
     void runModal(const std::function<void()>& open);
     void showAbout();
+    void showHistory();
     void showHelp();
     void popupCdMenu(bool open);
     void onHotkey(int id, int virtualKey);
@@ -177,7 +180,10 @@ private:
     std::optional<ErrorHandler> previousDeferredHandler_;  // set while this window's is installed
     // What waits for the lock screen's unlock.
     bool exitAfterUnlock_ = false;
-    int popupsAfterUnlock_ = 0;
+    // Reminder popups that waited for the unlock, each with its first line (empty for none).
+    std::vector<std::string> popupsAfterUnlock_;
+    // Command lines that later starts of this program file handed over.
+    HandOverReceiver handOver_;
 };
 
 // The program and its main window, each handed the other: the window is built first and

@@ -72,6 +72,7 @@ void TrayMenu::Build() {
     submenu(menu_.get(), openCd_, Text::MenuOpenCd);
     submenu(menu_.get(), closeCd_, Text::MenuCloseCd);
     separator(menu_.get());
+    append(menu_.get(), kMenuHistory, LoadText(Text::MenuHistory));
     append(menu_.get(), kMenuAbout, LoadText(Text::MenuAbout));
     separator(menu_.get());
     append(menu_.get(), kMenuExit, LoadText(Text::MenuExit));

@@ -1,6 +1,6 @@
 // The tray menu, which is also the main window's popup menu: show/hide, Start and Cancel,
-// "At once", "Select", settings, the floating-window entries, the CD-ROM doors, About and
-// Exit.
+// "At once", "Select", settings, the floating-window entries, the CD-ROM doors, History, About
+// and Exit.
 #pragma once
 
 #include <windows.h>
@@ -24,6 +24,7 @@ enum MenuId : int {
     kMenuExit,
     kMenuPerformPostponed,
     kMenuCancelPostponed,
+    kMenuHistory,
     kMenuAtOnce = 2100,        // + task kind
     kMenuSelect = 2200,        // + schedule kind
     kMenuFloating = 2300,      // + item position of the floating window's submenu
