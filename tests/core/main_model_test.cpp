@@ -162,23 +162,23 @@ TEST(CommandLine, AtOnceLeavesTheSavedChoiceAlone) {
 
 TEST(CommandLine, AHandedOverScheduleReplacesTheOneThatRunsAndAnAtOnceLeavesIt) {
     World w;
-    w.model->RunStartupCommand("SD 0 0,0,30");
-    ASSERT_TRUE(w.model->Running());
-    w.model->RunHandedCommand("cm");
+    w.model.RunStartupCommand("SD 0 0,0,30");
+    ASSERT_TRUE(w.model.Running());
+    w.model.RunHandedCommand("cm");
     EXPECT_EQ(w.system.actions, (std::vector<std::string>{"monitor-off"}));
-    EXPECT_TRUE(w.model->Running());
-    EXPECT_EQ(w.scheduler->counters.LeftTotal, 30);
-    w.model->RunHandedCommand("CM 0 0,0,5");
-    EXPECT_TRUE(w.model->Running());
-    EXPECT_EQ(chosen(w.window), (std::vector<T>{T::CloseMonitor}));
-    EXPECT_EQ(w.scheduler->counters.LeftTotal, 5);
+    EXPECT_TRUE(w.model.Running());
+    EXPECT_EQ(w.scheduler.counters.LeftTotal, 30);
+    w.model.RunHandedCommand("CM 0 0,0,5");
+    EXPECT_TRUE(w.model.Running());
+    EXPECT_EQ(chosen(w.view), (std::vector<T>{T::CloseMonitor}));
+    EXPECT_EQ(w.scheduler.counters.LeftTotal, 5);
     // No task kind: told as at start-up, and the countdown that runs is left as it is.
-    w.model->RunHandedCommand("R0 1,0,0");
+    w.model.RunHandedCommand("R0 1,0,0");
     ASSERT_EQ(w.prompter.asked.size(), 1u);
     EXPECT_EQ(w.prompter.asked[0].text, "You didn't select the task will be performed!");
-    EXPECT_TRUE(w.model->Running());
-    EXPECT_EQ(w.model->Kind(), K::Countdown);
-    EXPECT_EQ(chosen(w.window), (std::vector<T>{T::CloseMonitor}));
+    EXPECT_TRUE(w.model.Running());
+    EXPECT_EQ(w.model.Kind(), K::Countdown);
+    EXPECT_EQ(chosen(w.view), (std::vector<T>{T::CloseMonitor}));
     w.tick(6);
     EXPECT_EQ(w.system.actions, (std::vector<std::string>{"monitor-off", "monitor-off"}));
 }
