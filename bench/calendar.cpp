@@ -85,9 +85,12 @@ public:
     void CloseMainWindow() override {}
     void PerSecondTrayUpdate() override {}
     void WriteRunningStatus() override {}
-    int ShowPreTaskReminder() override { return kReminderOk; }
+    int ShowPreTaskReminder(int) override { return kReminderOk; }
     void ShowMissedReminder(const LocalTime&) override {}
-    void PerformTask(TaskKind) override { ++performed; }
+    bool PerformTask(TaskKind) override {
+        ++performed;
+        return true;
+    }
     void Begin(const std::string&) override {}
     void End() override {}
     long performed = 0;
@@ -137,8 +140,7 @@ Row measure(int count, int rounds) {
     QuietHost host;
     ProgramFlags flags;
     AppSettings settings = AppSettings::Defaults();
-    Scheduler scheduler(host, host, clock, flags, settings);
-    scheduler.SetEntrySettings(&host);
+    Scheduler scheduler(host, host, clock, flags, settings, {nullptr, nullptr, &host});
     scheduler.kind = ScheduleKind::MultiRunningAdvanced;
     scheduler.advanced = run;
     scheduler.BeginRun();

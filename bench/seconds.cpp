@@ -36,9 +36,9 @@ public:
     void CloseMainWindow() override {}
     void PerSecondTrayUpdate() override {}
     void WriteRunningStatus() override { ++gOurs[gTarget - scheduler->counters.LeftTotal]; }
-    int ShowPreTaskReminder() override { return kReminderOk; }
+    int ShowPreTaskReminder(int) override { return kReminderOk; }
     void ShowMissedReminder(const LocalTime&) override {}
-    void PerformTask(TaskKind) override {}
+    bool PerformTask(TaskKind) override { return true; }
 };
 
 struct Bench {

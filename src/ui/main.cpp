@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
+
 #include "base/errors.h"
 #include "base/text_util.h"
 #include "platform/win32/app_paths.h"
@@ -41,6 +43,18 @@ std::string commandArgument() {
     if (argument.size() >= 2 && argument.front() == '"' && argument.back() == '"')
         argument = vlm::Trim(argument.substr(1, argument.size() - 2));
     return argument;
+}
+
+// For the end-to-end tests only: VLM_POSTPONE_MINUTE_SECONDS makes a postpone minute 1-60
+// seconds long.
+int postponeMinuteSeconds() {
+    char minute[8] = {};
+    const DWORD n = GetEnvironmentVariableA("VLM_POSTPONE_MINUTE_SECONDS", minute, sizeof minute);
+    if (n > 0 && n < sizeof minute) {
+        const int seconds = std::atoi(minute);
+        if (seconds >= 1 && seconds <= 60) return seconds;
+    }
+    return 60;
 }
 
 bool isDialog(HWND window) {
@@ -87,11 +101,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         {config, prompter, system, clock, lists, settings, protection, [&](HWND hwnd) { prompter.SetOwner(hwnd); }},
         sound);
 
-    vlm::MainWindow main({config, system, clock, flags, settings, prompter, companions.companions(), lists,
-                          companions.registry(), [&](HWND hwnd) {
-                              prompter.SetOwner(hwnd);
-                              instance.Publish(hwnd);
-                          }});
+    vlm::MainProgram program({config, system, clock, flags, settings, prompter, companions.companions(), lists,
+                              companions.registry(),
+                              [&](HWND hwnd) {
+                                  prompter.SetOwner(hwnd);
+                                  instance.Publish(hwnd);
+                              }},
+                             postponeMinuteSeconds());
+    vlm::MainWindow& main = program.window;
     vlm::SetErrorHandler([&](const std::string& description) { main.Report(description); });
     if (!main.Create(argument)) return 1;
 

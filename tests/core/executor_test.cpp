@@ -28,8 +28,8 @@ public:
     void ShowLockScreen() override { log.push_back("lock-screen"); }
     void ShowReminderPopup() override { log.push_back("reminder-popup"); }
     void SynchronizeTime() override { log.push_back("time-sync"); }
-    int ShowPreTaskReminder() override {
-        log.push_back("pre-task-reminder " + std::to_string(flags->ReminderAnswer) +
+    int ShowPreTaskReminder(int request) override {
+        log.push_back("pre-task-reminder " + std::to_string(request) +
                       (flags->ModalDialogOpen ? " modal" : ""));
         return reminderAnswer;
     }
@@ -85,10 +85,9 @@ TEST(Executor, PerformsEachKindThroughTheSystem) {
     for (const auto& c : cases) {
         Fixture f;
         f.system.connections = {7, 9};
-        f.executor.PerformTask(c.kind);
+        EXPECT_EQ(f.executor.PerformTask(c.kind), c.returned) << TaskCode(c.kind);
         EXPECT_EQ(f.system.actions, c.actions) << TaskCode(c.kind);
         EXPECT_EQ(f.host.log, c.hostLog) << TaskCode(c.kind);
-        EXPECT_EQ(f.flags.ActionReturned, c.returned) << TaskCode(c.kind);
     }
 }
 
@@ -108,7 +107,7 @@ TEST(Executor, ClosesWindowsByTitleAndEndsProcessesByExactName) {
             {"notepad.exe", true}, {"Untitled - Notepad", true}, {"calc.exe", false}};
         f.system.windows = {{"notepad.exe", 11}, {"Untitled - Notepad", 12}};
         f.system.processes = {{100, "notepad.exe"}, {101, "Notepad.exe"}, {102, "calc.exe"}, {103, "notepad.exe"}};
-        f.executor.PerformTask(T::CloseProgram);
+        EXPECT_TRUE(f.executor.PerformTask(T::CloseProgram));
         const std::string msg = force ? "WM_QUIT" : "WM_CLOSE";
         EXPECT_EQ(f.system.actions, (std::vector<std::string>{
                                         "close-window title=\"notepad.exe\" message=" + msg,
@@ -116,7 +115,6 @@ TEST(Executor, ClosesWindowsByTitleAndEndsProcessesByExactName) {
                                         "terminate pid=103 name=\"notepad.exe\"",
                                         "close-window title=\"Untitled - Notepad\" message=" + msg,
                                     }));
-        EXPECT_TRUE(f.flags.ActionReturned);
     }
 }
 

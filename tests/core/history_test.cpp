@@ -224,7 +224,7 @@ struct Host : ExecutorHost, ExecutorSources {
     void ShowLockScreen() override {}
     void ShowReminderPopup() override {}
     void SynchronizeTime() override {}
-    int ShowPreTaskReminder() override { return reminderAnswer; }
+    int ShowPreTaskReminder(int) override { return reminderAnswer; }
     void SuspendSchedule(bool) override {}
     void OpenSetPassword() override {}
     void OpenListEditor(ExecutorList) override {}

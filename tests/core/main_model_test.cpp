@@ -15,6 +15,7 @@
 #include "platform/fakes/scripted_file_dialogs.h"
 #include "core/config/config_store.h"
 #include "core/desktop/window_geometry.h"
+#include "support/program_rig.h"
 #include "test_support.h"
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/scripted_prompter.h"
@@ -25,106 +26,12 @@ namespace {
 using T = TaskKind;
 using K = ScheduleKind;
 
-// The main window: records what the model shows; Start and Cancel of the scheduler's
-// repeats go back to the model, as the real window's buttons do.
-class FakeMainWindow : public MainView, public ScheduleHost, public ExecutorHost, public ExecutorSources {
-public:
-    MainModel* model = nullptr;
-    std::array<bool, kTaskKindCount> boxes{};
-    std::array<int, kScheduleFieldCount> lists{};
-    std::array<std::string, 5> status;
-    PanelState panel;
-    ControlStates states;
-    bool statusTimer = false, releaseBusy = false, trayReset = false;
-    std::vector<std::string> log;
-    std::vector<std::pair<std::string, bool>> closeList = {{"a.exe", true}};
-
-    void ApplyPanel(const PanelState& p) override { panel = p; }
-    void ApplyControlStates(const ControlStates& s) override { states = s; }
-    void SetStatusLine(int line, const std::string& text) override { status[line] = text; }
-    void SetTaskBox(TaskKind k, bool on) override { boxes[static_cast<int>(k)] = on; }
-    void SetListPosition(int list, int position) override { lists[list] = position; }
-    void SetStatusTimer(bool on) override { statusTimer = on; }
-    void UpdateLiveStatus() override { log.push_back("live-status"); }
-    void SyncEvaluationTimers() override {}
-    void ResetTray() override { trayReset = true; }
-    void SetReleaseBusy(bool busy) override {
-        releaseBusy = busy;
-        log.push_back(busy ? "busy" : "idle");
-    }
-    void OpenScheduleEditor(ScheduleKind k) override { log.push_back("editor " + ScheduleName(k)); }
-
-    void PressStart() override { model->Start(); }
-    void PressCancel() override { model->Cancel(); }
-    void CloseMainWindow() override { log.push_back("close"); }
-    void PerSecondTrayUpdate() override {}
-    void WriteRunningStatus() override { model->ShowRunningStatus(); }
-    void ShowMissedReminder(const LocalTime&) override { ADD_FAILURE() << "no sleep in this test"; }
-    int reminderAnswer = kReminderOk;  // answered once, then Ok
-    int ShowPreTaskReminder() override { return std::exchange(reminderAnswer, kReminderOk); }
-    void SuspendSchedule(bool) override {}
-
-    WindowHandle MainWindowHandle() override { return 1; }
-    // What arrives while a task sequence lets messages through (a hotkey, a timer).
-    std::function<void()> onPump;
-    void PumpMessages() override {
-        if (onPump) onPump();
-    }
-    bool LockScreenShown() override { return false; }
-    void ShowLockScreen() override {}
-    void ShowReminderPopup() override {}
-    void SynchronizeTime() override {}
-    void OpenSetPassword() override {}
-    void OpenListEditor(ExecutorList) override { log.push_back("list editor"); }
-    void OpenReminderSetup() override {}
-    bool lockPassword = true;
-    bool LockPasswordSet() override { return lockPassword; }
-    ExecutorListContent LoadList(ExecutorList) override {
-        ExecutorListContent out{static_cast<int>(closeList.size()), {}};
-        for (auto& [t, on] : closeList)
-            if (on) out.ticked.push_back(t);
-        return out;
-    }
-    std::string ReminderText() override { return "hi"; }
-    bool ReminderPlaysSound() override { return false; }
-    std::string ReminderSoundFile() override { return ""; }
+// The program with the close list "a.exe" (ticked) beside it.
+struct World : test::ProgramRig {
+    World() { files.Put("C:\\App\\cp.txt", "1a.exe\r\n"); }
 };
 
-struct World {
-    FakeClock clock{LocalTime{2026, 12, 31, 23, 59, 59, 200}};
-    FakeSystem system;
-    MemoryConfigFile config;
-    ScriptedPrompter prompter;
-    ProgramFlags flags;
-    AppSettings settings = AppSettings::Defaults();
-    FakeMainWindow window;
-    std::unique_ptr<Executor> executor;
-    std::unique_ptr<Scheduler> scheduler;
-    std::unique_ptr<MainModel> model;
-    // The list files beside the program: C:\App\mta.txt and the rest.
-    MemoryFileStore files;
-    FakeFileHelpers helpers;
-    ScriptedFileDialogs dialogs;
-    PerEntryState perEntry;
-    Latin1CodePage ansi;
-    ListServices lists{files, prompter, config, helpers, dialogs, perEntry, "C:\\App\\", ansi};
-    World() {
-        executor = std::make_unique<Executor>(system, window, window, prompter, flags, settings);
-        scheduler = std::make_unique<Scheduler>(window, *executor, clock, flags, settings);
-        model = std::make_unique<MainModel>(*scheduler, *executor, window, prompter, config, system, clock, flags,
-                                            settings);
-        model->SetListServices(lists);
-        window.model = model.get();
-    }
-    void tick(int seconds) {
-        for (int i = 0; i < seconds; ++i) {
-            clock.Advance(1000);
-            scheduler->OnTimer();
-        }
-    }
-};
-
-std::vector<T> chosen(const FakeMainWindow& w) {
+std::vector<T> chosen(const test::RecordingView& w) {
     std::vector<T> out;
     for (int i = 0; i < kTaskKindCount; ++i)
         if (w.boxes[i]) out.push_back(static_cast<T>(i));
@@ -191,43 +98,43 @@ TEST(CommandLine, TaskCommandsSetTheWindowAndStart) {
     };
     for (const auto& c : cases) {
         World w;
-        w.window.SetTaskBox(T::Lock, true);
-        w.model->TaskBoxChanged(T::Lock, true);
-        EXPECT_TRUE(w.model->RunCommandLine(c.arg));
-        EXPECT_EQ(chosen(w.window), c.boxes) << c.arg;
-        EXPECT_EQ(w.model->Kind(), c.kind) << c.arg;
+        w.view.SetTaskBox(T::Lock, true);
+        w.model.TaskBoxChanged(T::Lock, true);
+        EXPECT_TRUE(w.model.RunCommandLine(c.arg));
+        EXPECT_EQ(chosen(w.view), c.boxes) << c.arg;
+        EXPECT_EQ(w.model.Kind(), c.kind) << c.arg;
         for (int i = 0; i < kScheduleFieldCount; ++i)
-            EXPECT_EQ(w.model->Fields().positions[i], c.lists[i]) << c.arg << " list " << i;
-        EXPECT_EQ(w.model->Running(), c.running) << c.arg;
+            EXPECT_EQ(w.model.Fields().positions[i], c.lists[i]) << c.arg << " list " << i;
+        EXPECT_EQ(w.model.Running(), c.running) << c.arg;
     }
 }
 
 TEST(CommandLine, EditorKindsStoreWhatTheirOkStores) {
     World w;
-    w.model->RunCommandLine("CM 3 135,0723,0060");
+    w.model.RunCommandLine("CM 3 135,0723,0060");
     GeneralGrid grid = LoadGeneralGrid(w.config);
     EXPECT_TRUE(grid[1] && grid[3] && grid[5]);
     EXPECT_FALSE(grid[0] || grid[2]);
     EXPECT_TRUE(grid[8 + 7] && grid[8 + 23]);
     EXPECT_TRUE(grid[33 + 0] && grid[93]);
-    EXPECT_EQ(w.model->Kind(), K::MultiRunningGeneral);
-    EXPECT_TRUE(w.model->Running());
+    EXPECT_EQ(w.model.Kind(), K::MultiRunningGeneral);
+    EXPECT_TRUE(w.model.Running());
 
     World m;
-    m.model->RunCommandLine("cm 5 1,102400,0,0,10");
+    m.model.RunCommandLine("cm 5 1,102400,0,0,10");
     MonitorSettings mem = LoadMonitorSettings(m.config, K::MonitorMemory);
     EXPECT_EQ(mem.positions, (std::vector<int>{0, 0, 10, 1}));
     EXPECT_EQ(mem.threshold.text, "102400");
     EXPECT_EQ(mem.threshold.history, (std::vector<std::string>{"102400"}));
-    EXPECT_EQ(m.scheduler->monitor.Threshold, 102400);
-    EXPECT_EQ(m.scheduler->counters.LeftTotal, 10);
+    EXPECT_EQ(m.scheduler.monitor.Threshold, 102400);
+    EXPECT_EQ(m.scheduler.counters.LeftTotal, 10);
 
     World c;
-    c.model->RunCommandLine("CM 6 0,50,0,1,5");
+    c.model.RunCommandLine("CM 6 0,50,0,1,5");
     EXPECT_EQ(LoadMonitorSettings(c.config, K::MonitorCpu).positions, (std::vector<int>{0, 1, 5, 0, 50}));
 
     World n;
-    n.model->RunCommandLine("CM 7 1,0,3.5,0,0,9");
+    n.model.RunCommandLine("CM 7 1,0,3.5,0,0,9");
     MonitorSettings net = LoadMonitorSettings(n.config, K::MonitorNetwork);
     EXPECT_EQ(net.positions, (std::vector<int>{0, 0, 9, 1, 0}));
     EXPECT_EQ(net.threshold.text, "0");  // refused with text 137
@@ -235,57 +142,57 @@ TEST(CommandLine, EditorKindsStoreWhatTheirOkStores) {
     EXPECT_EQ(n.prompter.asked[0].text, "Please enter the integer between 1 and 2147483647");
 
     World p;
-    p.model->RunCommandLine("CM 8 0,0,99,99,Invoice, March - Notepad");
+    p.model.RunCommandLine("CM 8 0,0,99,99,Invoice, March - Notepad");
     MonitorSettings prog = LoadMonitorSettings(p.config, K::MonitorProgram);
     EXPECT_EQ(prog.programName, "Invoice, March - Notepad");
     EXPECT_EQ(prog.positions, (std::vector<int>{0, 99, 99, 0}));
-    EXPECT_EQ(p.scheduler->counters.LeftTotal, 99 * 60 + 99);
-    EXPECT_EQ(p.scheduler->monitor.ProgramName, "Invoice, March - Notepad");
+    EXPECT_EQ(p.scheduler.counters.LeftTotal, 99 * 60 + 99);
+    EXPECT_EQ(p.scheduler.monitor.ProgramName, "Invoice, March - Notepad");
 }
 
 TEST(CommandLine, AtOnceLeavesTheSavedChoiceAlone) {
     World w;
-    w.window.SetTaskBox(T::Reminder, true);
-    w.model->TaskBoxChanged(T::Reminder, true);
-    w.model->RunCommandLine("cm");
+    w.view.SetTaskBox(T::Reminder, true);
+    w.model.TaskBoxChanged(T::Reminder, true);
+    w.model.RunCommandLine("cm");
     EXPECT_EQ(w.system.actions, (std::vector<std::string>{"monitor-off"}));
-    EXPECT_EQ(chosen(w.window), (std::vector<T>{T::Reminder}));
-    EXPECT_FALSE(w.model->Running());
+    EXPECT_EQ(chosen(w.view), (std::vector<T>{T::Reminder}));
+    EXPECT_FALSE(w.model.Running());
 }
 
 TEST(CommandLine, AHandedOverScheduleReplacesTheOneThatRunsAndAnAtOnceLeavesIt) {
     World w;
-    w.model->RunStartupCommand("SD 0 0,0,30");
-    ASSERT_TRUE(w.model->Running());
-    w.model->RunHandedCommand("cm");
+    w.model.RunStartupCommand("SD 0 0,0,30");
+    ASSERT_TRUE(w.model.Running());
+    w.model.RunHandedCommand("cm");
     EXPECT_EQ(w.system.actions, (std::vector<std::string>{"monitor-off"}));
-    EXPECT_TRUE(w.model->Running());
-    EXPECT_EQ(w.scheduler->counters.LeftTotal, 30);
-    w.model->RunHandedCommand("CM 0 0,0,5");
-    EXPECT_TRUE(w.model->Running());
-    EXPECT_EQ(chosen(w.window), (std::vector<T>{T::CloseMonitor}));
-    EXPECT_EQ(w.scheduler->counters.LeftTotal, 5);
+    EXPECT_TRUE(w.model.Running());
+    EXPECT_EQ(w.scheduler.counters.LeftTotal, 30);
+    w.model.RunHandedCommand("CM 0 0,0,5");
+    EXPECT_TRUE(w.model.Running());
+    EXPECT_EQ(chosen(w.view), (std::vector<T>{T::CloseMonitor}));
+    EXPECT_EQ(w.scheduler.counters.LeftTotal, 5);
     // No task kind: told as at start-up, and the countdown that runs is left as it is.
-    w.model->RunHandedCommand("R0 1,0,0");
+    w.model.RunHandedCommand("R0 1,0,0");
     ASSERT_EQ(w.prompter.asked.size(), 1u);
     EXPECT_EQ(w.prompter.asked[0].text, "You didn't select the task will be performed!");
-    EXPECT_TRUE(w.model->Running());
-    EXPECT_EQ(w.model->Kind(), K::Countdown);
-    EXPECT_EQ(chosen(w.window), (std::vector<T>{T::CloseMonitor}));
+    EXPECT_TRUE(w.model.Running());
+    EXPECT_EQ(w.model.Kind(), K::Countdown);
+    EXPECT_EQ(chosen(w.view), (std::vector<T>{T::CloseMonitor}));
     w.tick(6);
     EXPECT_EQ(w.system.actions, (std::vector<std::string>{"monitor-off", "monitor-off"}));
 }
 
 TEST(CommandLine, CdDoorsByLetter) {
     World w;
-    w.model->SetCdDrives({"E:", "F:"});
-    w.model->RunCommandLine("OCD");
-    w.model->RunCommandLine("ccdf");
-    w.model->RunCommandLine("OCDXE");
+    w.model.SetCdDrives({"E:", "F:"});
+    w.model.RunCommandLine("OCD");
+    w.model.RunCommandLine("ccdf");
+    w.model.RunCommandLine("OCDXE");
     EXPECT_EQ(w.system.actions, (std::vector<std::string>{
                                     "cd-open drive=E:", "cd-open drive=F:", "cd-close drive=F:", "cd-open drive=E:"}));
     World none;
-    EXPECT_TRUE(none.model->RunCommandLine("OCD"));
+    EXPECT_TRUE(none.model.RunCommandLine("OCD"));
     EXPECT_TRUE(none.system.actions.empty());
 }
 
@@ -300,24 +207,24 @@ TEST(MainModel, StartRefusalsInOrder) {
         {"nothing chosen", [](World&) {}, "You didn't select the task will be performed!", PromptAnswer::Ok, {}},
         {"close list empty",
          [](World& w) {
-             w.window.closeList.clear();
-             w.model->TaskBoxChanged(T::CloseProgram, true);
+             w.files.Put("C:\\App\\cp.txt", "");
+             w.model.TaskBoxChanged(T::CloseProgram, true);
          },
          "You didn't add the program you want to close. Do you want to add now?",
          PromptAnswer::Yes,
          {"list editor"}},
         {"grid without a day",
          [](World& w) {
-             w.model->TaskBoxChanged(T::CloseMonitor, true);
-             w.model->SelectScheduleKind(K::MultiRunningGeneral);
+             w.model.TaskBoxChanged(T::CloseMonitor, true);
+             w.model.SelectScheduleKind(K::MultiRunningGeneral);
          },
          "You didn't select the day you want to perform task. Do you want to select now?",
          PromptAnswer::Yes,
          {"editor Multi-Running(general)"}},
         {"grid without a minute",
          [](World& w) {
-             w.model->TaskBoxChanged(T::CloseMonitor, true);
-             w.model->SelectScheduleKind(K::MultiRunningGeneral);
+             w.model.TaskBoxChanged(T::CloseMonitor, true);
+             w.model.SelectScheduleKind(K::MultiRunningGeneral);
              GeneralGrid g{};
              g[0] = g[8] = true;
              StoreGeneralGrid(w.config, g);
@@ -327,20 +234,20 @@ TEST(MainModel, StartRefusalsInOrder) {
          {}},
         {"program monitor without a name",
          [](World& w) {
-             w.model->TaskBoxChanged(T::CloseMonitor, true);
-             w.model->SelectScheduleKind(K::MonitorProgram);
+             w.model.TaskBoxChanged(T::CloseMonitor, true);
+             w.model.SelectScheduleKind(K::MonitorProgram);
          },
          "You didn't specify the program you want to monitor. Do you want to add now?",
          PromptAnswer::No,
          {}},
         {"advanced without entries",
-         [](World& w) { w.model->SelectScheduleKind(K::MultiRunningAdvanced); },
+         [](World& w) { w.model.SelectScheduleKind(K::MultiRunningAdvanced); },
          "You don't add any task! Do you want to add now?",
          PromptAnswer::Yes,
          {"editor Multi-Running(advanced)"}},
         {"advanced without a checked entry",
          [](World& w) {
-             w.model->SelectScheduleKind(K::MultiRunningAdvanced);
+             w.model.SelectScheduleKind(K::MultiRunningAdvanced);
              w.files.Put("C:\\App\\mta.txt",
                          "000000Yearly Monthly Daily Hourly Minutely Per sec.     Close monitor     "
                          "task code:----000000000009\r\n");
@@ -350,7 +257,7 @@ TEST(MainModel, StartRefusalsInOrder) {
          {}},
         {"advanced whose entries are all past",
          [](World& w) {
-             w.model->SelectScheduleKind(K::MultiRunningAdvanced);
+             w.model.SelectScheduleKind(K::MultiRunningAdvanced);
              w.files.Put("C:\\App\\mta.txt", "100000a     task code:2026123124606009\r\n");
          },
          "Warning: All the schedule time is before the current time! Tasks can't be performed!",
@@ -358,8 +265,8 @@ TEST(MainModel, StartRefusalsInOrder) {
          {}},
         {"advanced lock entry without a lock password",
          [](World& w) {
-             w.model->SelectScheduleKind(K::MultiRunningAdvanced);
-             w.window.lockPassword = false;
+             w.model.SelectScheduleKind(K::MultiRunningAdvanced);
+             w.lockPassword = false;
              w.files.Put("C:\\App\\mta.txt",
                          "100000a     task code:----000000000009\r\n100000b     task code:----000000000004\r\n");
          },
@@ -370,88 +277,88 @@ TEST(MainModel, StartRefusalsInOrder) {
     for (const auto& c : cases) {
         World w;
         c.setup(w);
-        w.window.log.clear();
+        w.view.log.clear();
         w.prompter.answers = {c.answer};
-        ControlStates before = w.window.states;
-        EXPECT_FALSE(w.model->Start()) << c.name;
+        ControlStates before = w.view.states;
+        EXPECT_FALSE(w.model.Start()) << c.name;
         ASSERT_EQ(w.prompter.asked.size(), 1u) << c.name;
         EXPECT_EQ(w.prompter.asked[0].text, c.question) << c.name;
-        EXPECT_EQ(w.window.log, c.log) << c.name;
-        EXPECT_EQ(w.window.states, before) << c.name;
-        EXPECT_FALSE(w.model->Running()) << c.name;
+        EXPECT_EQ(w.view.log, c.log) << c.name;
+        EXPECT_EQ(w.view.states, before) << c.name;
+        EXPECT_FALSE(w.model.Running()) << c.name;
         EXPECT_FALSE(w.flags.ModalDialogOpen) << c.name;
     }
 }
 
 TEST(MainModel, AdvancedStartRunsTheCheckedEntriesUntilTheyHavePassed) {
     World w;  // 2026-12-31 23:59:59
-    w.model->SelectScheduleKind(K::MultiRunningAdvanced);
-    w.model->TaskBoxChanged(T::Shutdown, true);  // the boxes play no part
+    w.model.SelectScheduleKind(K::MultiRunningAdvanced);
+    w.model.TaskBoxChanged(T::Shutdown, true);  // the boxes play no part
     w.files.Put("C:\\App\\mta.txt",
                 "100000a     task code:2027010101010109\r\n000000b     task code:----000000000000\r\n");
-    ASSERT_TRUE(w.model->Start());
+    ASSERT_TRUE(w.model.Start());
     EXPECT_TRUE(w.prompter.asked.empty());
-    EXPECT_EQ(w.scheduler->RunningTimer(), EvaluationTimer::TmrTask3);
-    EXPECT_EQ(w.scheduler->advanced, (std::vector<AdvancedRunEntry>{{"2027010101010109", 0}}));
-    EXPECT_EQ(w.window.status[2], "Time left:Unknow");
-    EXPECT_EQ(w.window.status[3], "Seconds left:Unknow");
-    EXPECT_EQ(w.window.states, ControlStatesFor(true, K::MultiRunningAdvanced));
+    EXPECT_EQ(w.scheduler.RunningTimer(), EvaluationTimer::TmrTask3);
+    EXPECT_EQ(w.scheduler.advanced, (std::vector<AdvancedRunEntry>{{"2027010101010109", 0}}));
+    EXPECT_EQ(w.view.status[2], "Time left:Unknow");
+    EXPECT_EQ(w.view.status[3], "Seconds left:Unknow");
+    EXPECT_EQ(w.view.states, ControlStatesFor(true, K::MultiRunningAdvanced));
     w.tick(1);  // 2027-01-01 00:00:00: the monitor goes off and, every entry past, the run stops
     EXPECT_EQ(w.system.actions, std::vector<std::string>{action::MonitorOff()});
-    EXPECT_FALSE(w.model->Running());
-    EXPECT_EQ(w.window.states, ControlStatesFor(false, K::MultiRunningAdvanced));
+    EXPECT_FALSE(w.model.Running());
+    EXPECT_EQ(w.view.states, ControlStatesFor(false, K::MultiRunningAdvanced));
 }
 
 TEST(MainModel, RunningStateAndCancelUndoIt) {
     World w;
-    w.model->SelectScheduleKind(K::Idle);
-    EXPECT_TRUE(w.window.statusTimer);
-    w.model->TaskBoxChanged(T::CloseMonitor, true);
-    ASSERT_TRUE(w.model->Start());
-    EXPECT_FALSE(w.window.statusTimer);
-    EXPECT_EQ(w.window.states, ControlStatesFor(true, K::Idle));
-    EXPECT_FALSE(w.window.states.start);
-    EXPECT_TRUE(w.window.states.cancel);
-    EXPECT_FALSE(w.window.states.taskBoxes);
-    EXPECT_FALSE(w.window.states.scheduleLists);
-    w.model->Cancel();
-    EXPECT_EQ(w.window.states, ControlStatesFor(false, K::Idle));
-    EXPECT_TRUE(w.window.statusTimer);  // live figures again
-    EXPECT_TRUE(w.window.trayReset);
-    EXPECT_EQ(w.scheduler->repeat.Phase, 0);
+    w.model.SelectScheduleKind(K::Idle);
+    EXPECT_TRUE(w.view.statusTimer);
+    w.model.TaskBoxChanged(T::CloseMonitor, true);
+    ASSERT_TRUE(w.model.Start());
+    EXPECT_FALSE(w.view.statusTimer);
+    EXPECT_EQ(w.view.states, ControlStatesFor(true, K::Idle));
+    EXPECT_FALSE(w.view.states.start);
+    EXPECT_TRUE(w.view.states.cancel);
+    EXPECT_FALSE(w.view.states.taskBoxes);
+    EXPECT_FALSE(w.view.states.scheduleLists);
+    w.model.Cancel();
+    EXPECT_EQ(w.view.states, ControlStatesFor(false, K::Idle));
+    EXPECT_TRUE(w.view.statusTimer);  // live figures again
+    EXPECT_TRUE(w.view.trayReset);
+    EXPECT_EQ(w.scheduler.repeat.Phase, 0);
 
     // The advanced kind keeps its task boxes disabled but their states intact.
-    w.model->SelectScheduleKind(K::MultiRunningAdvanced);
-    EXPECT_FALSE(w.window.panel.taskBoxesEnabled);
-    EXPECT_FALSE(w.window.states.taskBoxes);
-    EXPECT_EQ(chosen(w.window), std::vector<T>{});
-    w.model->SelectScheduleKind(K::Countdown);
-    EXPECT_TRUE(w.window.states.taskBoxes);
+    w.model.SelectScheduleKind(K::MultiRunningAdvanced);
+    EXPECT_FALSE(w.view.panel.taskBoxesEnabled);
+    EXPECT_FALSE(w.view.states.taskBoxes);
+    EXPECT_EQ(chosen(w.view), std::vector<T>{});
+    w.model.SelectScheduleKind(K::Countdown);
+    EXPECT_TRUE(w.view.states.taskBoxes);
 }
 
 TEST(MainModel, CountdownStartedFiresAndReturnsToIdle) {
     World w;
-    w.model->TaskBoxChanged(T::CloseMonitor, true);
-    w.model->SetField(ScheduleField::CountdownSeconds, 2);
-    ASSERT_TRUE(w.model->Start());
+    w.model.TaskBoxChanged(T::CloseMonitor, true);
+    w.model.SetField(ScheduleField::CountdownSeconds, 2);
+    ASSERT_TRUE(w.model.Start());
     w.tick(3);
     EXPECT_EQ(w.system.actions, (std::vector<std::string>{"monitor-off"}));
-    EXPECT_FALSE(w.model->Running());
-    EXPECT_TRUE(w.window.states.start);
+    EXPECT_FALSE(w.model.Running());
+    EXPECT_TRUE(w.view.states.start);
 }
 
 // A postponed firing shows its moment on the line of the time left (the tray tip's).
 TEST(MainModel, PostponedUntilOnTheStatusLine) {
     World w;
     w.settings.SetFlag(SettingsFlag::RemindBeforeTask, true);
-    w.window.reminderAnswer = kReminderPostpone + 10;
-    w.model->TaskBoxChanged(T::CloseMonitor, true);
-    w.model->SetField(ScheduleField::CountdownSeconds, 2);
-    ASSERT_TRUE(w.model->Start());
+    w.view.reminderAnswer = kReminderPostpone + 10;
+    w.model.TaskBoxChanged(T::CloseMonitor, true);
+    w.model.SetField(ScheduleField::CountdownSeconds, 2);
+    ASSERT_TRUE(w.model.Start());
     w.tick(3);  // fired at 00:00:02 and postponed
-    EXPECT_EQ(w.model->ShownLine(2), "Postponed until 00:10");
+    EXPECT_EQ(w.model.ShownLine(2), "Postponed until 00:10");
     w.tick(1);
-    EXPECT_EQ(w.model->ShownLine(2), "Postponed until 00:10");
+    EXPECT_EQ(w.model.ShownLine(2), "Postponed until 00:10");
     EXPECT_TRUE(w.system.actions.empty());
 }
 
@@ -465,15 +372,15 @@ TEST(MainModel, WakeTimerFollowsTheNextMoment) {
         World w;
         w.settings.WakeForTasks = on;
         w.system.wakeTimerResult = System::WakeTimerResult::Refused;
-        w.model->TaskBoxChanged(T::CloseMonitor, true);
-        w.model->SelectScheduleKind(K::RunningOnce);
-        w.model->SetField(ScheduleField::OnceDay, 0);  // 1 January, 00:30:00
-        w.model->SetField(ScheduleField::OnceMinute, 30);
-        ASSERT_TRUE(w.model->Start());
+        w.model.TaskBoxChanged(T::CloseMonitor, true);
+        w.model.SelectScheduleKind(K::RunningOnce);
+        w.model.SetField(ScheduleField::OnceDay, 0);  // 1 January, 00:30:00
+        w.model.SetField(ScheduleField::OnceMinute, 30);
+        ASSERT_TRUE(w.model.Start());
         w.tick(2);
-        w.model->Cancel();
-        ASSERT_TRUE(w.model->Start());
-        w.model->SyncWakeTimer(true);  // exit
+        w.model.Cancel();
+        ASSERT_TRUE(w.model.Start());
+        w.model.SyncWakeTimer(true);  // exit
         const std::vector<std::string> expected =
             on ? std::vector<std::string>{"wake-timer \"2027-01-01 00:29:00\"", "wake-timer off",
                                           "wake-timer \"2027-01-01 00:29:00\"", "wake-timer off"}
@@ -488,32 +395,32 @@ TEST(MainModel, NoTaskSequenceStartsInsideAnother) {
     // A firing that closes programs pumps messages; a Shutdown hotkey arriving then is
     // refused, and the closing goes on.
     World w;
-    w.model->TaskBoxChanged(T::CloseProgram, true);
-    w.model->SetField(ScheduleField::CountdownSeconds, 0);
-    ASSERT_TRUE(w.model->Start());
+    w.model.TaskBoxChanged(T::CloseProgram, true);
+    w.model.SetField(ScheduleField::CountdownSeconds, 0);
+    ASSERT_TRUE(w.model.Start());
     int pumps = 0;
-    w.window.onPump = [&] {
+    w.view.onPump = [&] {
         ++pumps;
-        w.model->Hotkey(1);
+        w.model.Hotkey(1);
     };
     w.tick(1);
     EXPECT_EQ(pumps, 1);  // the firing closed its program
     EXPECT_TRUE(w.system.actions.empty());
-    EXPECT_TRUE(w.window.log.empty());  // the window was not closed
+    EXPECT_TRUE(w.view.log.empty());  // the window was not closed
 
     // An "At once" that pumps messages: the running countdown's seconds wait until it is
     // over, then are caught up.
     World a;
-    a.model->TaskBoxChanged(T::CloseMonitor, true);
-    a.model->SetField(ScheduleField::CountdownSeconds, 1);
-    ASSERT_TRUE(a.model->Start());
-    a.window.onPump = [&] {
+    a.model.TaskBoxChanged(T::CloseMonitor, true);
+    a.model.SetField(ScheduleField::CountdownSeconds, 1);
+    ASSERT_TRUE(a.model.Start());
+    a.view.onPump = [&] {
         a.tick(3);
-        a.model->AtOnce(T::Shutdown);
+        a.model.AtOnce(T::Shutdown);
     };
-    a.model->AtOnce(T::CloseProgram);
+    a.model.AtOnce(T::CloseProgram);
     EXPECT_TRUE(a.system.actions.empty());
-    a.window.onPump = nullptr;
+    a.view.onPump = nullptr;
     a.tick(1);
     EXPECT_EQ(a.system.actions, (std::vector<std::string>{"monitor-off"}));
 }
@@ -543,13 +450,13 @@ TEST(MainModel, RightClickEditors) {
 TEST(MainModel, HotkeysAreRefusedWhileADialogIsOpen) {
     World w;
     w.system.connections = {3};
-    EXPECT_EQ(w.model->Hotkey(7), std::nullopt);  // Disconnect performed at once
+    EXPECT_EQ(w.model.Hotkey(7), std::nullopt);  // Disconnect performed at once
     EXPECT_EQ(w.system.actions, (std::vector<std::string>{"hangup handle=3"}));
-    EXPECT_EQ(w.model->Hotkey(0), HotkeyAction::ToggleMainWindow);
-    EXPECT_EQ(w.model->Hotkey(10), HotkeyAction::WatchCloseMonitorKeys);
+    EXPECT_EQ(w.model.Hotkey(0), HotkeyAction::ToggleMainWindow);
+    EXPECT_EQ(w.model.Hotkey(10), HotkeyAction::WatchCloseMonitorKeys);
     w.flags.ModalDialogOpen = true;
-    EXPECT_EQ(w.model->Hotkey(0), std::nullopt);
-    EXPECT_EQ(w.model->Hotkey(7), std::nullopt);
+    EXPECT_EQ(w.model.Hotkey(0), std::nullopt);
+    EXPECT_EQ(w.model.Hotkey(7), std::nullopt);
     EXPECT_EQ(w.system.actions.size(), 1u);
     ASSERT_EQ(w.prompter.asked.size(), 2u);
     EXPECT_EQ(w.prompter.asked[1].text, "Please close the current window before use hotkey!");
@@ -568,36 +475,36 @@ TEST(MainModel, SavedStateRoundTripsAndTheLaterBoxWins) {
     World w;
     w.config.WriteConfigValue("Main", "ComboBox", "0299601500203030235959");
     w.config.WriteConfigValue("Main", "CheckBox", "000100010010");  // Standby, Hibernate, Reminder
-    w.model->LoadMain();
-    EXPECT_EQ(w.model->Kind(), K::RunningOnce);
-    EXPECT_EQ(w.window.lists[1], 99);
-    EXPECT_EQ(w.window.lists[2], 0);  // 60 is not in the list
-    EXPECT_EQ(chosen(w.window), (std::vector<T>{T::Hibernate, T::Reminder}));
-    w.model->SaveMain();
+    w.model.LoadMain();
+    EXPECT_EQ(w.model.Kind(), K::RunningOnce);
+    EXPECT_EQ(w.view.lists[1], 99);
+    EXPECT_EQ(w.view.lists[2], 0);  // 60 is not in the list
+    EXPECT_EQ(chosen(w.view), (std::vector<T>{T::Hibernate, T::Reminder}));
+    w.model.SaveMain();
     EXPECT_EQ(w.config.ReadConfigText("Main", "CheckBox", ""), "000000010010");
     EXPECT_EQ(w.config.ReadConfigText("Main", "ComboBox", ""), "0299001500203030235959");
 }
 
 TEST(MainModel, CurrentDateTimeAndExitQuestion) {
     World w;
-    w.model->CurrentDateTime();
-    EXPECT_EQ(w.window.lists[7], 30);
-    EXPECT_EQ(w.window.lists[8], 23);
-    EXPECT_EQ(w.window.lists[9], 59);
-    EXPECT_EQ(w.window.lists[10], 59);
+    w.model.CurrentDateTime();
+    EXPECT_EQ(w.view.lists[7], 30);
+    EXPECT_EQ(w.view.lists[8], 23);
+    EXPECT_EQ(w.view.lists[9], 59);
+    EXPECT_EQ(w.view.lists[10], 59);
 
-    EXPECT_TRUE(w.model->ConfirmExit());  // nothing runs: no question
+    EXPECT_TRUE(w.model.ConfirmExit());  // nothing runs: no question
     EXPECT_TRUE(w.prompter.asked.empty());
-    w.model->TaskBoxChanged(T::CloseMonitor, true);
-    w.model->Start();
+    w.model.TaskBoxChanged(T::CloseMonitor, true);
+    w.model.Start();
     w.prompter.answers = {PromptAnswer::Cancel, PromptAnswer::Ok};
-    EXPECT_FALSE(w.model->ConfirmExit());
-    EXPECT_TRUE(w.model->ConfirmExit());
+    EXPECT_FALSE(w.model.ConfirmExit());
+    EXPECT_TRUE(w.model.ConfirmExit());
     EXPECT_EQ(w.prompter.asked[0].text, "The timer is running. Do you want to exit?");
     EXPECT_EQ(w.prompter.asked[0].buttons, PromptButtons::OkCancel);
     EXPECT_EQ(w.prompter.asked[0].icon, PromptIcon::Question);
     w.settings.SetFlag(SettingsFlag::ExitWithoutConfirm, true);
-    EXPECT_TRUE(w.model->ConfirmExit());
+    EXPECT_TRUE(w.model.ConfirmExit());
     EXPECT_EQ(w.prompter.asked.size(), 2u);
 }
 
@@ -617,10 +524,10 @@ TEST(MainModel, MemoryReleaseNeverAsksForMoreThanIsAvailable) {
         w.system.memory.totalPhys = c.total;
         w.system.memory.availPhys = c.avail;
         w.system.largestBlock = c.largest;
-        w.model->ReleaseMemory();
+        w.model.ReleaseMemory();
         EXPECT_EQ(w.system.blocksRequested, (std::vector<std::uint64_t>{c.requested}));
         EXPECT_EQ(errors.errors.size(), c.error ? 1u : 0u);
-        EXPECT_EQ(w.window.log, (std::vector<std::string>{"busy", "idle"}));
+        EXPECT_EQ(w.view.log, (std::vector<std::string>{"busy", "idle"}));
     }
 }
 

@@ -16,63 +16,15 @@
 #include "platform/fakes/memory_file_store.h"
 #include "platform/fakes/scripted_file_dialogs.h"
 #include "platform/fakes/scripted_prompter.h"
+#include "support/program_rig.h"
 
 namespace vlm {
 namespace {
 
-struct View : MainView, ScheduleHost, ExecutorHost {
-    MainModel* model = nullptr;
-    std::array<std::string, kStatusLineCount> lines;
-    int closed = 0;
-    void ApplyPanel(const PanelState&) override {}
-    void ApplyControlStates(const ControlStates&) override {}
-    void SetStatusLine(int line, const std::string& text) override { lines[static_cast<size_t>(line)] = text; }
-    void SetTaskBox(TaskKind, bool) override {}
-    void SetListPosition(int, int) override {}
-    void SetStatusTimer(bool) override {}
-    void UpdateLiveStatus() override { model->ShowLiveStatus(); }
-    void SyncEvaluationTimers() override {}
-    void ResetTray() override {}
-    void SetReleaseBusy(bool) override {}
-    void OpenScheduleEditor(ScheduleKind) override {}
-    void PressStart() override { model->Start(); }
-    void PressCancel() override { model->Cancel(); }
-    void CloseMainWindow() override { ++closed; }
-    void PerSecondTrayUpdate() override {}
-    void WriteRunningStatus() override { model->ShowRunningStatus(); }
-    void ShowMissedReminder(const LocalTime&) override { ADD_FAILURE() << "no sleep in this test"; }
-    int ShowPreTaskReminder() override { return kReminderOk; }
-    void SuspendSchedule(bool) override {}
-    WindowHandle MainWindowHandle() override { return 1; }
-    void PumpMessages() override {}
-    bool LockScreenShown() override { return false; }
-    void ShowLockScreen() override {}
-    void ShowReminderPopup() override {}
-    void SynchronizeTime() override {}
-    void OpenSetPassword() override {}
-    void OpenListEditor(ExecutorList) override {}
-    void OpenReminderSetup() override {}
-};
-
-struct Rig {
-    FakeClock clock;
-    FakeSystem system;
-    MemoryConfigFile config;
-    ScriptedPrompter prompter;
-    ProgramFlags flags;
-    AppSettings settings = AppSettings::Defaults();
-    MemoryFileStore files;
-    FakeFileHelpers helpers;
-    ScriptedFileDialogs dialogs;
-    PerEntryState perEntry;
-    Latin1CodePage ansi;
-    ListServices lists{files, prompter, config, helpers, dialogs, perEntry, "C:\\V\\", ansi};
+// The program over fakes, its lists in C:\V\; and what the executor reads, as it reads it.
+struct Rig : test::ProgramRig {
+    Rig() : ProgramRig({2026, 12, 15, 10, 0, 0, 0}, "C:\\V\\") {}
     StoredExecutorSources sources{lists, config, [] { return false; }};
-    View view;
-    Executor executor{system, view, sources, prompter, flags, settings};
-    Scheduler scheduler{view, executor, clock, flags, settings};
-    MainModel model{scheduler, executor, view, prompter, config, system, clock, flags, settings};
-    Rig() { view.model = &model; }
 };
 
 TEST(MainWindowRules, StartUpEndsWithTheCommandOrTheAutomaticStartNeverBoth) {
@@ -119,7 +71,7 @@ TEST(MainWindowRules, TheTrayRepeatsTheTimeLeftLineAsLastShown) {
     r.clock.Advance(1000);
     r.scheduler.OnTimer();
     EXPECT_FALSE(r.model.ShownLine(2).empty());
-    EXPECT_EQ(r.model.ShownLine(2), r.view.lines[2]);
+    EXPECT_EQ(r.model.ShownLine(2), r.view.status[2]);
 }
 
 TEST(MainWindowRules, AutoHideSwitch) {
@@ -174,7 +126,7 @@ TEST(MainWindowRules, LiveFiguresStartFreshWhenTheWindowShowsAgain) {
     r.system.interfaces = {table(0), table(2048)};
     r.model.SelectScheduleKind(ScheduleKind::MonitorNetwork);  // reads 0: the first figure
     r.model.ShowLiveStatus();                                  // 2 KB in its second
-    EXPECT_NE(r.view.lines[0].find("2"), std::string::npos) << r.view.lines[0];
+    EXPECT_NE(r.view.status[0].find("2"), std::string::npos) << r.view.status[0];
 
     r.model.SetLiveStatusVisible(false);
     r.model.SetLiveStatusVisible(false);
@@ -183,10 +135,10 @@ TEST(MainWindowRules, LiveFiguresStartFreshWhenTheWindowShowsAgain) {
     // 60 MB went by while hidden; then one more second with 3 KB.
     r.system.interfaces = {table(2048 + 60 * 1024 * 1024), table(2048 + 60 * 1024 * 1024 + 3072)};
     r.model.SetLiveStatusVisible(true);
-    EXPECT_EQ(r.view.lines[0], "");  // no figure spanning the hidden minute
-    EXPECT_EQ(r.view.lines[1], "");
+    EXPECT_EQ(r.view.status[0], "");  // no figure spanning the hidden minute
+    EXPECT_EQ(r.view.status[1], "");
     r.model.ShowLiveStatus();  // the status timer's next tick
-    EXPECT_EQ(r.view.lines[0], LoadText(Text::DownloadLabel) + "3");
+    EXPECT_EQ(r.view.status[0], LoadText(Text::DownloadLabel) + "3");
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ public:
         active = name;
     }
     void End() override { active.clear(); }
-    void PerformTask(TaskKind kind) override {
+    bool PerformTask(TaskKind kind) override {
         if (!active.empty()) log.push_back("[" + active + "]");
-        Harness::PerformTask(kind);
+        return Harness::PerformTask(kind);
     }
 
     void startGrid(GeneralGrid grid, std::initializer_list<T> tasks) {
@@ -40,7 +40,7 @@ public:
         start(K::MultiRunningGeneral, tasks);
     }
     void startAdvanced(std::vector<AdvancedRunEntry> entries) {
-        s.SetEntrySettings(this);
+        entrySettings.target = this;
         s.advanced = std::move(entries);
         start(K::MultiRunningAdvanced, {});
     }
@@ -238,9 +238,10 @@ TEST(AdvancedSchedule, EntriesOfOneSecondArePerformedOnceEachThePowerKindLast) {
 TEST(AdvancedSchedule, CancelInsideAnEntryEndsTheFiringAfterIt) {
     struct CancellingHarness : CalendarHarness {
         using CalendarHarness::CalendarHarness;
-        void PerformTask(TaskKind kind) override {
-            CalendarHarness::PerformTask(kind);
+        bool PerformTask(TaskKind kind) override {
+            const bool returned = CalendarHarness::PerformTask(kind);
             if (kind == T::CloseProgram) PressCancel();
+            return returned;
         }
     };
     CancellingHarness h({2026, 12, 15, 9, 59, 59, 400});

@@ -36,8 +36,7 @@ struct NightHarness : Harness {
     void begin(K kind, std::initializer_list<T> tasks = {T::CloseMonitor}, int span = 2) {
         s.kind = kind;
         for (T t : tasks) s.selection.Tick(t);
-        s.SetIdleProbe(this);
-        s.SetMonitorCondition(&condition);
+        monitor.target = &condition;
         s.fields.Set(ScheduleField::CountdownSeconds, span);
         s.fields.Set(ScheduleField::IdleSeconds, span);
         s.fields.Set(ScheduleField::OnceDay, 14);  // 15 December, 10:00:00

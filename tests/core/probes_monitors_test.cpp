@@ -62,10 +62,10 @@ public:
     RunCounters span;
     ProgramFlags flags;
     AppSettings settings;
-    Scheduler s{*this, *this, clock, flags, settings};
     CpuUsage cpu{system};
     ClassGetNet net{system};
-    ResourceMonitor monitor{s, system, cpu, net, clock};
+    ResourceMonitor monitor{s, system, cpu, net, clock};  // reads s, built next
+    Scheduler s{*this, *this, clock, flags, settings, {nullptr, &monitor}};
     CpuFeed cpuFeed;
     std::vector<int> fired;  // ticks on which the task was performed
     StatusLines lines;
@@ -77,8 +77,11 @@ public:
     void PerSecondTrayUpdate() override {}
     void WriteRunningStatus() override { lines = RunningStatusLines(s.kind, s.counters, monitor.Reading(), ","); }
     void ShowMissedReminder(const LocalTime&) override { ADD_FAILURE() << "no sleep in this test"; }
-    int ShowPreTaskReminder() override { return kReminderOk; }
-    void PerformTask(TaskKind) override { fired.push_back(tick); }
+    int ShowPreTaskReminder(int) override { return kReminderOk; }
+    bool PerformTask(TaskKind) override {
+        fired.push_back(tick);
+        return true;
+    }
 
     void start(K kind, const MonitorParams& p, std::array<int, 3> hms) {
         s.kind = kind;
@@ -87,7 +90,6 @@ public:
         span.SpanMinutes = hms[1];
         span.SpanSeconds = hms[2];
         s.selection.Tick(TaskKind::CloseMonitor);
-        s.SetMonitorCondition(&monitor);
         PressStart();
     }
     // count ticks of one second; before each, set(tick) puts the system in that tick's state.

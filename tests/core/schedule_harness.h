@@ -28,10 +28,28 @@ public:
     FakeClock clock;
     ProgramFlags flags;
     AppSettings settings;
+    // What the scheduler reads beside the clock: the harness's idle readings, and the
+    // monitor condition and entry settings a test puts in (none until then).
+    struct MonitorSlot : MonitorCondition {
+        MonitorCondition* target = nullptr;
+        void TakeReading(int seconds) override {
+            if (target) target->TakeReading(seconds);
+        }
+        bool ResetHolds() override { return target && target->ResetHolds(); }
+    } monitor;
+    struct EntrySettingsSlot : EntrySettings {
+        EntrySettings* target = nullptr;
+        void Begin(const std::string& name) override {
+            if (target) target->Begin(name);
+        }
+        void End() override {
+            if (target) target->End();
+        }
+    } entrySettings;
     // The history of the firings, in memory.
     MemoryFileStore files;
     HistoryLog history{files, clock, "C:\\Velmora\\"};
-    Scheduler s{*this, *this, clock, flags, settings, &history};
+    Scheduler s{*this, *this, clock, flags, settings, {this, &monitor, &entrySettings}, &history};
     std::vector<std::string> log;
     std::deque<int> answers;                    // pre-task reminder answers, in order
     std::deque<std::optional<long long>> idle;  // idle readings; empty: 5 s idle
@@ -52,7 +70,8 @@ public:
     }
     void PerSecondTrayUpdate() override {}
     void WriteRunningStatus() override {}
-    int ShowPreTaskReminder() override {
+    int ShowPreTaskReminder(int request) override {
+        EXPECT_EQ(request, kTimedFiringRequest);
         log.push_back("reminder@" + std::to_string(seconds));
         EXPECT_TRUE(flags.ModalDialogOpen);
         reminderEnded = false;
@@ -72,14 +91,15 @@ public:
     }
     std::function<void()> duringReminder;  // runs once while the next reminder is open
     bool reminderEnded = false;
-    void PerformTask(TaskKind kind) override {
+    bool PerformTask(TaskKind kind) override {
         log.push_back(TaskCode(kind) + "@" + std::to_string(seconds));
         // The executor ends the program for these: Cancel, the window closed, no return.
         if (kind == TaskKind::Shutdown || kind == TaskKind::Restart || kind == TaskKind::Logoff) {
             s.EndRun();
             closed = true;
-            flags.ActionReturned = false;
+            return false;
         }
+        return true;
     }
     std::optional<long long> GetIdleTime() override {
         if (idle.empty()) return 5;
@@ -100,7 +120,6 @@ public:
             s.fields.Set(F::IdleHours, hms[0]);
             s.fields.Set(F::IdleMinutes, hms[1]);
             s.fields.Set(F::IdleSeconds, hms[2]);
-            s.SetIdleProbe(this);
         }
         PressStart();
     }

@@ -128,8 +128,7 @@ TEST(PreTaskReminder, EveryKindActsOnTheThreeAnswers) {
             h.answers = {a.answer};
             h.s.kind = kind;
             h.s.selection.Tick(T::CloseMonitor);
-            h.s.SetIdleProbe(&h);
-            h.s.SetMonitorCondition(&condition);
+            h.monitor.target = &condition;
             h.s.fields.Set(ScheduleField::CountdownSeconds, 2);
             h.s.fields.Set(ScheduleField::IdleSeconds, 2);
             h.s.fields.Set(ScheduleField::OnceDay, 14);  // 15 December, 10:00:03
@@ -254,9 +253,10 @@ TEST(RunningOnce, FiresOnTheTargetSecondEvenWhenTheTimerIsLate) {
 class ClockSettingHarness : public Harness {
 public:
     using Harness::Harness;
-    void PerformTask(TaskKind kind) override {
-        Harness::PerformTask(kind);
+    bool PerformTask(TaskKind kind) override {
+        const bool returned = Harness::PerformTask(kind);
         if (kind == T::TimeSync) clock.Jump(-3000);
+        return returned;
     }
 };
 
@@ -349,13 +349,13 @@ TEST(Repeat, RefusedRestartLeavesAFreshState) {
 // once, so no box holds the shutdown back.
 class FailingOpenHarness : public Harness {
 public:
-    void PerformTask(TaskKind kind) override {
+    bool PerformTask(TaskKind kind) override {
         if (kind == T::OpenFile) {
             ReportError("of.txt: damaged");
             ReportError("C:\\missing.doc: not found");
             ReportError("of.txt: damaged");
         }
-        Harness::PerformTask(kind);
+        return Harness::PerformTask(kind);
     }
 };
 

@@ -77,6 +77,17 @@ for layer, graph in (('core', edges), ('ui', ui_edges)):
     for n, group in enumerate(levels(graph, folders(layer))):
         print(f'  {n}: {" ".join(group)}')
 
+# The main window is a view: the program's logic (the executor, the scheduler, the main
+# window's model) is built by Program, never by the window's own code. Any mention of one of
+# those classes that is not a reference, a pointer or a scope (a member by value, a
+# unique_ptr, a constructor call) counts.
+for path in ('src/ui/shell/main_window.h', 'src/ui/shell/main_window.cpp'):
+    code = open(path, encoding='utf-8').read()
+    code = re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\])*"', '', code, flags=re.S)
+    for m in re.finditer(r'\b(Executor|Scheduler|MainModel)\b(?!\s*[&*:])', code):
+        line = code.count('\n', 0, m.start()) + 1
+        faults.append(f'{path}:{line}: the main window constructs or owns {m.group(1)}')
+
 # The README's Layout section names the folders of core and of ui ("name/") bottom first.
 readme = open('README.md', encoding='utf-8').read()
 layout = readme[readme.find('## Layout'):]

@@ -27,7 +27,7 @@ public:
     void ShowLockScreen() override {}
     void ShowReminderPopup() override {}
     void SynchronizeTime() override {}
-    int ShowPreTaskReminder() override { return kReminderOk; }
+    int ShowPreTaskReminder(int) override { return kReminderOk; }
     void SuspendSchedule(bool) override {}
     void OpenSetPassword() override {}
     void OpenListEditor(ExecutorList) override {}
@@ -64,10 +64,9 @@ TEST(ExecutorWin32, ClosesAHelperWindowWithCloseOrQuit) {
         Rig rig;
         rig.settings.SetFlag(SettingsFlag::ForceCloseProgram, force);
         rig.host.closeItems = {title};
-        rig.executor.PerformTask(TaskKind::CloseProgram);
+        EXPECT_TRUE(rig.executor.PerformTask(TaskKind::CloseProgram));
         ASSERT_TRUE(helper.exited(10000));
         EXPECT_EQ(helper.exitCode(), force ? 20u : 10u);
-        EXPECT_TRUE(rig.flags.ActionReturned);
     }
 }
 

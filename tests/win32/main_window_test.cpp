@@ -57,7 +57,8 @@ struct WindowFixture {
     Latin1CodePage ansi;
     ListServices lists{files, prompter, config, fileHelpers, dialogs, perEntry, "C:\\Velmora\\", ansi};
     MemoryRegistry registry;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<MainProgram> program;
+    MainWindow* window = nullptr;
     FloatingWindow* floating = nullptr;  // a real one in place of the fake
 
     void open(const std::string& commandLine = "") {
@@ -70,8 +71,9 @@ struct WindowFixture {
                                 c.editors,
                                 floating ? *floating : c.floating,
                                 c.sound};
-        window = std::make_unique<MainWindow>(
+        program = std::make_unique<MainProgram>(
             MainWindowDeps{config, system, clock, flags, settings, prompter, withFloating, lists, registry});
+        window = &program->window;
         ASSERT_TRUE(window->Create(commandLine));
         test::Pump();
     }

@@ -102,7 +102,7 @@ TEST(PreTaskReminderDialog, EscAnswersCancelAndRestartTasksAnswersRestart) {
             SendMessageA(GetDlgItem(hwnd, TxButtonId(2)), BM_CLICK, 0, 0);
         test::PumpDialog(hwnd);
         EXPECT_FALSE(IsWindow(hwnd));
-        EXPECT_EQ(dialog.Answer(), key ? kReminderCancel : kReminderRestart);
+        EXPECT_EQ(dialog.Result(), key ? kReminderCancel : kReminderRestart);
     }
 }
 
@@ -143,7 +143,7 @@ TEST(PreTaskReminderDialog, PostponeAnswersWithTheChosenSpanAndTheCountWaitsForT
         SendMessageA(GetDlgItem(hwnd, kTxPostponeId), BM_CLICK, 0, 0);
         test::PumpDialog(hwnd);
         EXPECT_FALSE(IsWindow(hwnd));
-        EXPECT_EQ(dialog.Answer(), kReminderPostpone + (index >= 0 ? 30 : 10));
+        EXPECT_EQ(dialog.Result(), kReminderPostpone + (index >= 0 ? 30 : 10));
     }
     Sounds s;
     PreTaskReminderDialog atOnce(s.audio, s.settings, lockAndCloseMonitor(), kAtOnceRequest + 7);

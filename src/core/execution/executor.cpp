@@ -30,10 +30,10 @@ Executor::Executor(System& system, ExecutorHost& host, ExecutorSources& sources,
       settings_(settings),
       recorder_(recorder) {}
 
-void Executor::PerformTask(TaskKind kind) {
+bool Executor::PerformTask(TaskKind kind) {
     ErrorWitness witness;
-    performKind(kind);
-    if (!recorder_) return;
+    const bool returned = performKind(kind);
+    if (!recorder_) return returned;
     KindOutcome outcome{kind, FiringOutcome::Performed, {}};
     if (!witness.Seen().empty()) {
         outcome.outcome = FiringOutcome::Failed;
@@ -43,10 +43,10 @@ void Executor::PerformTask(TaskKind kind) {
         outcome.outcome = FiringOutcome::DryRun;
     }
     RunStep([&] { recorder_->RecordKind(outcome); });
+    return returned;
 }
 
-void Executor::performKind(TaskKind kind) {
-    flags_.ActionReturned = false;
+bool Executor::performKind(TaskKind kind) {
     using T = TaskKind;
     switch (kind) {
         case T::Shutdown:
@@ -66,7 +66,7 @@ void Executor::performKind(TaskKind kind) {
                                    : kind == T::Restart ? kExitRestart
                                                         : kExitLogoff;
             RunStep([&] { system_.ExitSession(flags); });
-            return;  // ActionReturned stays false
+            return false;
         }
         case T::Lock:
             if (!host_.LockScreenShown()) RunStep([&] { host_.ShowLockScreen(); });
@@ -87,7 +87,7 @@ void Executor::performKind(TaskKind kind) {
         case T::Reminder: RunStep([&] { host_.ShowReminderPopup(); }); break;
         case T::TimeSync: RunStep([&] { host_.SynchronizeTime(); }); break;
     }
-    flags_.ActionReturned = true;
+    return true;
 }
 
 void Executor::closePrograms() {
@@ -210,18 +210,15 @@ void Executor::AtOnce(TaskKind kind) {
     }
     TaskSequenceScope sequence(flags_);
     if (settings_.Flag(SettingsFlag::RemindBeforeTask) && !settings_.Flag(SettingsFlag::NoWarningWhenImmediate)) {
-        flags_.ReminderAnswer = 100 + static_cast<int>(kind);
         flags_.ModalDialogOpen = true;
         RunStep([&] { host_.SuspendSchedule(true); });
         int answer = kReminderOk;
-        RunStep([&] { answer = host_.ShowPreTaskReminder(); });
+        RunStep([&] { answer = host_.ShowPreTaskReminder(kAtOnceRequest + static_cast<int>(kind)); });
         RunStep([&] { host_.SuspendSchedule(false); });
         flags_.ModalDialogOpen = false;
-        flags_.ReminderAnswer = answer;
         if (answer == kReminderCancel) return record.All({kind}, FiringOutcome::Cancelled);
     }
-    PerformTask(kind);
-    if (flags_.ActionReturned && settings_.Flag(SettingsFlag::ExitAfterTask)) host_.CloseMainWindow();
+    if (PerformTask(kind) && settings_.Flag(SettingsFlag::ExitAfterTask)) host_.CloseMainWindow();
 }
 
 bool Executor::HotkeyReleased(const std::string& entry, System& system) {

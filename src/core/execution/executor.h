@@ -51,8 +51,8 @@ public:
     virtual void ShowLockScreen() = 0;
     virtual void ShowReminderPopup() = 0;
     virtual void SynchronizeTime() = 0;
-    // The pre-task reminder, modal; ReminderAnswer tells it what was requested.
-    virtual int ShowPreTaskReminder() = 0;
+    // The pre-task reminder, modal: its answer to the request (kAtOnceRequest + the kind).
+    virtual int ShowPreTaskReminder(int request) = 0;
     // Holds the running schedule while an "At once" request's reminder is open.
     virtual void SuspendSchedule(bool suspended) = 0;
     // The editors a failed check offers, modal.
@@ -66,10 +66,10 @@ public:
     Executor(System& system, ExecutorHost& host, ExecutorSources& sources, Prompter& prompter, ProgramFlags& flags,
              const AppSettings& settings, FiringRecorder* recorder = nullptr);
 
-    // Performs one kind; ActionReturned tells whether the call ran to its end. Its outcome
-    // goes to the recorder: failed with the errors it met, else performed (in a dry run when
-    // the system only logs its actions).
-    void PerformTask(TaskKind kind) override;
+    // Performs one kind; false when the call did not run to its end (a power action ends
+    // the program). Its outcome goes to the recorder: failed with the errors it met, else
+    // performed (in a dry run when the system only logs its actions).
+    bool PerformTask(TaskKind kind) override;
 
     // Start's checks for a selection: text 119 when nothing is chosen, then the lock,
     // close-program, open-file and reminder checks of the chosen kinds, in that order.
@@ -86,7 +86,7 @@ public:
     static bool HotkeyReleased(const std::string& hotkeyEntry, System& system);
 
 private:
-    void performKind(TaskKind kind);
+    bool performKind(TaskKind kind);
     bool checkLock();
     bool checkList(ExecutorList list);
     bool checkReminder();

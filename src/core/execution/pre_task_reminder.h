@@ -13,16 +13,13 @@
 
 namespace vlm {
 
-// Requests from 100 on are "At once" requests for the kind request - 100.
-inline constexpr int kAtOnceRequest = 100;
-
 class PreTaskReminder {
 public:
     PreTaskReminder(Audio& audio, const AppSettings& settings) : audio_(audio), settings_(settings) {}
 
-    // Loading, before the window shows: the names, the count and the sound. request is
-    // ReminderAnswer as the caller set it (below 100 for a scheduled firing, which names the
-    // selection in performing order).
+    // Loading, before the window shows: the names, the count and the sound. request:
+    // kTimedFiringRequest (the selection is named in performing order) or kAtOnceRequest +
+    // the kind.
     void Load(const TaskSelection& selection, int request);
 
     // An "At once" request: only its kind is named and Restart tasks is not offered.

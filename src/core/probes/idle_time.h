@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/clock.h"
@@ -28,6 +29,29 @@ private:
     Clock& clock_;
     std::uint32_t inputAtCreation_ = 0;  // last-input tick seen at creation
     std::uint32_t offset_ = 0;           // from that tick to the creation tick
+};
+
+// The idle probe of the selected schedule kind, as the scheduler reads it: a new
+// ClassGetIdleTime each time Idle is chosen, none (no reading) while another kind is.
+class SelectedIdleProbe : public IdleProbe {
+public:
+    SelectedIdleProbe(System& system, Clock& clock) : system_(system), clock_(clock) {}
+
+    void Select(bool idle) {
+        probe_.reset();
+        if (idle) probe_ = std::make_unique<ClassGetIdleTime>(system_, clock_);
+    }
+    // The probe while Idle is selected, else null.
+    IdleProbe* Current() { return probe_.get(); }
+    std::optional<long long> GetIdleTime() override {
+        if (!probe_) return std::nullopt;
+        return probe_->GetIdleTime();
+    }
+
+private:
+    System& system_;
+    Clock& clock_;
+    std::unique_ptr<ClassGetIdleTime> probe_;
 };
 
 }  // namespace vlm

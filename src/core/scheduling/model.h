@@ -125,15 +125,16 @@ enum ReminderAnswerValue {
     kReminderMissed = 3,
     kReminderPostpone = 1000
 };
+// What the pre-task reminder is asked about: a timed firing of the schedule (it names the
+// selection), or from kAtOnceRequest on an "At once" request for the kind request - 100.
+inline constexpr int kTimedFiringRequest = 0;
+inline constexpr int kAtOnceRequest = 100;
 // The spans the pre-task reminder offers to postpone by, in minutes; the default is the second.
 inline constexpr std::array<int, 5> kPostponeMinutes = {5, 10, 15, 30, 60};
 inline constexpr int kDefaultPostponeIndex = 1;
 
 struct ProgramFlags {
     bool ModalDialogOpen = false;
-    bool LockScreenShown = false;
-    bool ActionReturned = true;
-    int ReminderAnswer = 0;
     // A task sequence (a firing or an "At once") is being performed: the messages it lets
     // through must not start another one inside it.
     bool TaskSequenceRunning = false;

@@ -12,8 +12,25 @@
 namespace vlm {
 
 Scheduler::Scheduler(ScheduleHost& host, TaskPerformer& performer, Clock& clock, ProgramFlags& flags,
-                     const AppSettings& settings, FiringRecorder* recorder)
-    : host_(host), performer_(performer), clock_(clock), flags_(flags), settings_(settings), recorder_(recorder) {}
+                     const AppSettings& settings, const ScheduleInputs& inputs, FiringRecorder* recorder)
+    : host_(host),
+      performer_(performer),
+      clock_(clock),
+      flags_(flags),
+      settings_(settings),
+      idleProbe_(inputs.idle),
+      monitorCondition_(inputs.monitor),
+      entrySettings_(inputs.entrySettings),
+      recorder_(recorder) {}
+
+namespace {
+// Performs one kind: whether the call ran to its end (a call that threw did not).
+bool performed(TaskPerformer& performer, TaskKind kind) {
+    bool returned = false;
+    RunStep([&] { returned = performer.PerformTask(kind); });
+    return returned;
+}
+}  // namespace
 
 void Scheduler::BeginRun(const MonitorParams& params, const RunCounters& monitorSpan) {
     const EvaluationTimer timer = TimerFor(kind);
@@ -204,16 +221,14 @@ bool Scheduler::replayed(std::int64_t second) {
 }
 
 int Scheduler::askPreTaskReminder() {
-    flags_.ReminderAnswer = 0;  // a timed request, not an "At once" one
     flags_.ModalDialogOpen = true;
     reminderOpen_ = true;
     reminderSlept_ = false;
     int answer = kReminderOk;
-    RunStep([&] { answer = host_.ShowPreTaskReminder(); });
+    RunStep([&] { answer = host_.ShowPreTaskReminder(kTimedFiringRequest); });
     reminderOpen_ = false;
     flags_.ModalDialogOpen = false;
     if (std::exchange(reminderSlept_, false)) answer = kReminderMissed;
-    flags_.ReminderAnswer = answer;
     return answer;
 }
 
@@ -312,16 +327,16 @@ void Scheduler::fireAdvanced(const std::vector<TaskKind>& matched, const std::ve
             return;  // Restart tasks: this second is skipped
         }
     }
-    flags_.ActionReturned = true;
     // Closing programs and opening files let messages through, so Cancel may be pressed
     // meanwhile: the run ends after the entry in progress.
     const unsigned run = runId_;
-    auto goOn = [&] { return flags_.ActionReturned && running_ && run == runId_; };
-    auto perform = [&](T k) { RunStep([&] { performer_.PerformTask(k); }); };
+    bool returned = true;
+    auto goOn = [&] { return returned && running_ && run == runId_; };
+    auto perform = [&](T k) { returned = performed(performer_, k); };
     // Each settings-bearing entry once, with its own settings.
     for (const BearingEntry& e : bearing) {
         if (!goOn()) break;
-        performEntry(e);
+        returned = performEntry(e);
     }
     // The others once each, whatever number of entries named them.
     for (T k : {T::Disconnect, T::CloseMonitor, T::TimeSync})
@@ -340,11 +355,8 @@ void Scheduler::fireAdvanced(const std::vector<TaskKind>& matched, const std::ve
     }
 }
 
-void Scheduler::performEntry(const BearingEntry& entry) {
-    if (!entrySettings_) {
-        RunStep([&] { performer_.PerformTask(entry.task); });
-        return;
-    }
+bool Scheduler::performEntry(const BearingEntry& entry) {
+    if (!entrySettings_) return performed(performer_, entry.task);
     // Active exactly for the perform call, also when it fails.
     struct Active {
         EntrySettings& settings;
@@ -353,7 +365,7 @@ void Scheduler::performEntry(const BearingEntry& entry) {
         }
     } active{*entrySettings_};
     RunStep([&] { entrySettings_->Begin(EntrySettingsName(entry.entry)); });
-    RunStep([&] { performer_.PerformTask(entry.task); });
+    return performed(performer_, entry.task);
 }
 
 void Scheduler::TickTaskTimer(const LocalTime& now) {
@@ -461,8 +473,7 @@ void Scheduler::fire(bool remind) {
         }
     }
     if (kind == ScheduleKind::RunningOnce) firedTarget_ = onceTarget_;
-    performSelection();
-    if (!flags_.ActionReturned) return;  // the program is ending
+    if (!performSelection()) return;  // the program is ending
     if (repeat.RepeatsLeft > 0) {
         --repeat.RepeatsLeft;
         repeat.Phase = 2;
@@ -478,14 +489,13 @@ void Scheduler::fire(bool remind) {
     if (settings_.Flag(SettingsFlag::ExitAfterTask)) host_.CloseMainWindow();
 }
 
-void Scheduler::performSelection() {
-    flags_.ActionReturned = true;
+bool Scheduler::performSelection() {
     // The selection is copied: performing a kind may change the main window.
     const TaskSelection chosen = selection;
     for (TaskKind k : PerformingOrder(chosen)) {
-        RunStep([&] { performer_.PerformTask(k); });
-        if (!flags_.ActionReturned) return;
+        if (!performed(performer_, k)) return false;
     }
+    return true;
 }
 
 // --- Postponing --------------------------------------------------------------------------

@@ -1,11 +1,11 @@
 // The run state of the main window and the once-a-second evaluation of the running
 // schedule.
 //
-// The main window keeps its Start and Cancel commands (checks, messages, control states);
-// once Start's checks have passed it calls BeginRun, and Cancel calls EndRun. The scheduler
-// asks the main window for everything that is not its own through ScheduleHost: pressing
-// Start and Cancel for repeats, the pre-task reminder, closing the window, the per-second
-// tray and status updates. Task kinds are performed through TaskPerformer.
+// The main window's model keeps the Start and Cancel commands (checks, messages, control
+// states); once Start's checks have passed it calls BeginRun, and Cancel calls EndRun. The
+// scheduler asks for everything that is not its own through ScheduleHost (the program):
+// pressing Start and Cancel for repeats, the pre-task reminder, closing the window, the
+// per-second tray and status updates. Task kinds are performed through TaskPerformer.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +36,9 @@ public:
     // The status lines of a running schedule.
     virtual void WriteRunningStatus() = 0;
     // Shows the pre-task reminder modally and returns its answer (kReminderOk,
-    // kReminderCancel, kReminderRestart or kReminderPostpone + minutes).
-    virtual int ShowPreTaskReminder() = 0;
+    // kReminderCancel, kReminderRestart or kReminderPostpone + minutes). request: what is
+    // asked about, kTimedFiringRequest for a firing of the schedule.
+    virtual int ShowPreTaskReminder(int request) = 0;
     // A Reminder that came due while the computer slept, shown once after the wake.
     virtual void ShowMissedReminder(const LocalTime& due) = 0;
     // Closes the pre-task reminder that is open (its answer no longer counts): the computer
@@ -92,8 +93,9 @@ private:
 class TaskPerformer {
 public:
     virtual ~TaskPerformer() = default;
-    // Performs one task kind; sets ActionReturned false when the program is ending.
-    virtual void PerformTask(TaskKind kind) = 0;
+    // Performs one task kind; false when the call did not run to its end (the program is
+    // ending).
+    virtual bool PerformTask(TaskKind kind) = 0;
 };
 
 // The idle-time probe: whole seconds since the last keyboard or mouse input, nullopt when
@@ -126,6 +128,14 @@ public:
     virtual void End() = 0;
 };
 
+// What the scheduler reads beside the clock, each one optional: the idle probe (Idle), the
+// monitors' condition and the advanced entries' settings.
+struct ScheduleInputs {
+    IdleProbe* idle = nullptr;
+    MonitorCondition* monitor = nullptr;
+    EntrySettings* entrySettings = nullptr;
+};
+
 class Scheduler {
 public:
     // Seconds that a clock set back brings again (a time synchronization, the end of
@@ -134,7 +144,7 @@ public:
     static constexpr std::int64_t kReplayGuardSeconds = 3600;
 
     Scheduler(ScheduleHost& host, TaskPerformer& performer, Clock& clock, ProgramFlags& flags,
-              const AppSettings& settings, FiringRecorder* recorder = nullptr);
+              const AppSettings& settings, const ScheduleInputs& inputs = {}, FiringRecorder* recorder = nullptr);
 
     // The choices of the main window.
     ScheduleKind kind = ScheduleKind::Countdown;
@@ -148,10 +158,6 @@ public:
     GeneralGrid grid{};
     // MultiRunningAdvanced: the checked entries, in list order.
     std::vector<AdvancedRunEntry> advanced;
-
-    void SetIdleProbe(IdleProbe* probe) { idleProbe_ = probe; }
-    void SetMonitorCondition(MonitorCondition* condition) { monitorCondition_ = condition; }
-    void SetEntrySettings(EntrySettings* settings) { entrySettings_ = settings; }
 
     // Start, after its checks: fills the run data of the chosen kind and switches its
     // evaluation timer on. For the monitors, MonitorParams and the span come from their
@@ -241,7 +247,7 @@ private:
     };
     void fireAdvanced(const std::vector<TaskKind>& matched, const std::vector<BearingEntry>& bearing, bool past,
                       bool remind = true);
-    void performEntry(const BearingEntry& entry);
+    bool performEntry(const BearingEntry& entry);
     bool advancedPast(const LocalTime& now) const;
     // The pre-task reminder of a timed firing, with ModalDialogOpen set around it.
     int askPreTaskReminder();
@@ -252,17 +258,18 @@ private:
     void recomputeRunningOnce(const LocalTime& now);
     bool resetHolds();
     void fire(bool remind = true);
-    void performSelection();
+    // Whether every kind ran to its end.
+    bool performSelection();
 
     ScheduleHost& host_;
     TaskPerformer& performer_;
     Clock& clock_;
     ProgramFlags& flags_;
     const AppSettings& settings_;
-    IdleProbe* idleProbe_ = nullptr;
-    MonitorCondition* monitorCondition_ = nullptr;
-    EntrySettings* entrySettings_ = nullptr;
-    FiringRecorder* recorder_ = nullptr;
+    IdleProbe* idleProbe_;
+    MonitorCondition* monitorCondition_;
+    EntrySettings* entrySettings_;
+    FiringRecorder* recorder_;
 
     std::optional<EvaluationTimer> running_;
     std::int64_t onceTarget_ = 0;              // RunningOnce: the moment aimed at, linear local seconds

@@ -56,22 +56,20 @@ ControlStates ControlStatesFor(bool running, ScheduleKind kind) {
     return s;
 }
 
-MainModel::MainModel(Scheduler& scheduler, Executor& executor, MainView& view, Prompter& prompter, ConfigFile& config,
-                     System& system, Clock& clock, ProgramFlags& flags, const AppSettings& settings)
+MainModel::MainModel(Scheduler& scheduler, Executor& executor, MainView& view, ProgramProbes& probes,
+                     ListServices& lists, Prompter& prompter, ConfigFile& config, System& system, Clock& clock,
+                     ProgramFlags& flags, const AppSettings& settings)
     : scheduler_(scheduler),
       executor_(executor),
       view_(view),
+      probes_(probes),
+      lists_(lists),
       prompter_(prompter),
       config_(config),
       system_(system),
       clock_(clock),
       flags_(flags),
-      settings_(settings),
-      cpu_(system),
-      net_(system),
-      monitor_(scheduler, system, cpu_, net_, clock) {
-    scheduler_.SetMonitorCondition(&monitor_);
-}
+      settings_(settings) {}
 
 void MainModel::showLines(const StatusLines& lines) {
     for (int i = 0; i < kStatusLineCount; ++i) {
@@ -140,14 +138,14 @@ bool MainModel::CloseMonitorKeysReleased() {
 
 StatusLines MainModel::LiveStatus() {
     StatusLines lines;
-    RunStep([&] { lines = LiveStatusLines(scheduler_.kind, {system_, cpu_, net_, idleProbe_.get()}, separator_); });
+    RunStep([&] { lines = LiveStatusLines(scheduler_.kind, {system_, probes_.cpu, probes_.net, probes_.idle.Current()}, separator_); });
     return lines;
 }
 
 StatusLines MainModel::RunningStatus() {
     StatusLines lines = TimerFor(scheduler_.kind) != EvaluationTimer::TmrTask
                             ? MultiRunningTickLines(scheduler_.counters)
-                            : RunningStatusLines(scheduler_.kind, scheduler_.counters, monitor_.Reading(), separator_);
+                            : RunningStatusLines(scheduler_.kind, scheduler_.counters, probes_.monitor.Reading(), separator_);
     // The line of the time left, which the tray tip repeats.
     if (const std::optional<LocalTime> until = scheduler_.PostponedUntil())
         lines[2] = FormatText(LoadText(Text::PostponedUntil), {PadNumber(until->hour, 2) + ":" + PadNumber(until->minute, 2)});
@@ -219,13 +217,8 @@ void MainModel::SelectScheduleKind(ScheduleKind kind) {
     scheduler_.fields.Set(ScheduleField::Kind, static_cast<int>(kind));
     view_.ApplyPanel(PanelFor(kind));
     showLines(SelectedKindLines());
-    if (kind == ScheduleKind::Idle) {
-        idleProbe_ = std::make_unique<ClassGetIdleTime>(system_, clock_);
-    } else if (kind != ScheduleKind::Idle) {
-        idleProbe_.reset();
-    }
-    scheduler_.SetIdleProbe(kind == ScheduleKind::Idle ? idleProbe_.get() : nullptr);
-    if (liveStatusWanted()) view_.UpdateLiveStatus();
+    probes_.idle.Select(kind == ScheduleKind::Idle);
+    if (liveStatusWanted()) ShowLiveStatus();
     view_.SetStatusTimer(liveStatusWanted());
     ControlStates states = ControlStatesFor(Running(), kind);
     view_.ApplyControlStates(states);
@@ -241,12 +234,6 @@ void MainModel::SetField(ScheduleField field, int position) {
 
 void MainModel::TaskBoxChanged(TaskKind kind, bool checked) {
     for (TaskKind cleared : scheduler_.selection.Set(kind, checked)) view_.SetTaskBox(cleared, false);
-}
-
-void MainModel::SetListServices(ListServices& lists) {
-    lists_ = &lists;
-    entrySettings_ = std::make_unique<StoredEntrySettings>(lists);
-    scheduler_.SetEntrySettings(entrySettings_.get());
 }
 
 bool MainModel::askToOpenEditor(Text question, ScheduleKind kind) {
@@ -277,7 +264,7 @@ bool MainModel::startGeneral() {
 bool MainModel::startAdvanced() {
     constexpr ScheduleKind kind = ScheduleKind::MultiRunningAdvanced;
     std::vector<AdvancedEntry> entries;
-    if (lists_) ReadAdvancedList(*lists_, AdvancedListPath(lists_->appDir), entries);
+    ReadAdvancedList(lists_, AdvancedListPath(lists_.appDir), entries);
     if (entries.empty()) return askToOpenEditor(Text::AskAddAdvancedTask, kind);
     std::vector<AdvancedRunEntry> chosen = CheckedRunEntries(entries);
     if (chosen.empty()) return askToOpenEditor(Text::AskSelectAdvancedTask, kind);
@@ -332,7 +319,7 @@ bool MainModel::Start() {
     view_.SetStatusTimer(false);
     // A monitor started while the window was hidden would otherwise compare its first
     // second with whatever the probe read last, or with nothing at all.
-    if (isMonitor(kind)) monitor_.Prime(kind);
+    if (isMonitor(kind)) probes_.monitor.Prime(kind);
     scheduler_.BeginRun(params, span);
     if (TimerFor(kind) != EvaluationTimer::TmrTask) showLines(MultiRunningStartLines());
     view_.ApplyControlStates(ControlStatesFor(true, kind));
@@ -345,7 +332,7 @@ void MainModel::Cancel() {
     scheduler_.EndRun();
     SyncWakeTimer();
     view_.SyncEvaluationTimers();
-    if (liveStatusWanted()) view_.UpdateLiveStatus();
+    if (liveStatusWanted()) ShowLiveStatus();
     view_.SetStatusTimer(liveStatusWanted());
     view_.ResetTray();
     view_.ApplyControlStates(ControlStatesFor(false, scheduler_.kind));

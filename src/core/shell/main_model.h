@@ -16,6 +16,7 @@
 #include "platform/prompter.h"
 #include "platform/system.h"
 #include "core/probes/cpu_usage.h"
+#include "core/probes/idle_time.h"
 #include "core/probes/net_throughput.h"
 #include "core/probes/resource_monitors.h"
 #include "core/probes/status_lines.h"
@@ -64,7 +65,6 @@ public:
     // Cbo(list) to that position.
     virtual void SetListPosition(int list, int position) = 0;
     virtual void SetStatusTimer(bool on) = 0;  // TmrStat
-    virtual void UpdateLiveStatus() = 0;       // the status lines at once (LiveStatus)
     virtual void SyncEvaluationTimers() = 0;
     virtual void ResetTray() = 0;  // tip and icon back to the window's
     // "Release part of ph&ysical memory" under way: window disabled, caption text 267.
@@ -73,14 +73,24 @@ public:
     virtual void OpenScheduleEditor(ScheduleKind kind) = 0;
 };
 
+// The probes of the status lines and of the monitors, built once beside the scheduler whose
+// kind and monitor parameters they read; the processor and network probes keep their
+// previous readings for the whole run.
+struct ProgramProbes {
+    ProgramProbes(const Scheduler& scheduler, System& system, Clock& clock)
+        : cpu(system), net(system), monitor(scheduler, system, cpu, net, clock), idle(system, clock) {}
+    CpuUsage cpu;
+    ClassGetNet net;
+    ResourceMonitor monitor;
+    SelectedIdleProbe idle;  // a probe while Idle is the selected kind
+};
+
 class MainModel {
 public:
-    MainModel(Scheduler& scheduler, Executor& executor, MainView& view, Prompter& prompter, ConfigFile& config,
-              System& system, Clock& clock, ProgramFlags& flags, const AppSettings& settings);
-
-    // The list files: the advanced task list and its entries' settings come from there.
-    // Without them the advanced list counts as empty.
-    void SetListServices(ListServices& lists);
+    // lists: the list files, where the advanced task list comes from.
+    MainModel(Scheduler& scheduler, Executor& executor, MainView& view, ProgramProbes& probes, ListServices& lists,
+              Prompter& prompter, ConfigFile& config, System& system, Clock& clock, ProgramFlags& flags,
+              const AppSettings& settings);
 
     // Startup: [Main] lists in order 0-10, then the task boxes in order 0-11.
     void LoadMain();
@@ -170,20 +180,15 @@ private:
     Scheduler& scheduler_;
     Executor& executor_;
     MainView& view_;
+    ProgramProbes& probes_;
+    ListServices& lists_;
     Prompter& prompter_;
     ConfigFile& config_;
     System& system_;
     Clock& clock_;
     ProgramFlags& flags_;
     const AppSettings& settings_;
-    std::unique_ptr<IdleProbe> idleProbe_;  // exists while Idle is the selected kind
-    ListServices* lists_ = nullptr;
-    std::unique_ptr<StoredEntrySettings> entrySettings_;
     std::vector<std::string> cdDrives_;  // the captions, "E:"
-    // The processor and network probes keep their previous readings for the whole run.
-    CpuUsage cpu_;
-    ClassGetNet net_;
-    ResourceMonitor monitor_;
     std::string separator_ = ",";
     std::array<std::string, kStatusLineCount> shownLines_;
     bool liveVisible_ = true;

@@ -19,6 +19,7 @@ HWND Dialog::createFromTemplate(HWND owner, bool modal) {
     owner_ = owner;
     modal_ = modal;
     closing_ = false;
+    result_ = unanswered_;
     // An empty template: the controls are made in code. No DS_SETFONT, so no font block;
     // the caption is set from UTF-8 text on creation.
     alignas(4) WORD buffer[16] = {};
@@ -37,9 +38,18 @@ HWND Dialog::createFromTemplate(HWND owner, bool modal) {
     return dlg;
 }
 
-void Dialog::ShowModal(HWND owner) { createFromTemplate(owner, true); }
+int Dialog::ShowModal(HWND owner) {
+    createFromTemplate(owner, true);
+    return result_;
+}
 
 HWND Dialog::CreateModeless(HWND owner) { return createFromTemplate(owner, false); }
+
+void Dialog::Close(int result) {
+    if (!hwnd_ || closing_) return;
+    result_ = result;
+    Close();
+}
 
 void Dialog::Close() {
     if (!hwnd_ || closing_) return;

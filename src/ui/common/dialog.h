@@ -17,10 +17,13 @@ namespace vlm {
 
 class Dialog : public Window {
 public:
-    Dialog() { isDialog_ = true; }
+    // unanswered: what the dialog decided when it closes without an answer of its own.
+    explicit Dialog(int unanswered = 0) : unanswered_(unanswered) { isDialog_ = true; }
 
-    // Shows the dialog modally and returns when it has closed.
-    void ShowModal(HWND owner);
+    // Shows the dialog modally and returns, when it has closed, what it decided.
+    int ShowModal(HWND owner);
+    // What the dialog decided (a modeless one too): the result it was closed with.
+    int Result() const { return result_; }
     // Creates and shows the dialog without a modal loop of its own; Close destroys it.
     HWND CreateModeless(HWND owner);
 
@@ -31,8 +34,10 @@ public:
 protected:
     virtual std::string Caption() const = 0;
 
-    // Ends the dialog: the modal loop returns, or the modeless window is destroyed.
+    // Ends the dialog: the modal loop returns, or the modeless window is destroyed; without
+    // a result the dialog decided nothing.
     void Close();
+    void Close(int result);
     bool closing() const { return closing_; }
     HWND owner() const { return owner_; }
 
@@ -41,6 +46,8 @@ private:
     HWND createFromTemplate(HWND owner, bool modal);
     void centre();
 
+    int unanswered_;
+    int result_ = unanswered_;
     HWND owner_ = nullptr;
     bool modal_ = false;
     bool closing_ = false;

@@ -95,8 +95,7 @@ std::optional<SIZE> PreTaskReminderDialog::Layout() {
 
 void PreTaskReminderDialog::press(int button) {
     KillTimer(hwnd(), kTimerT);
-    answer_ = model_.Answer(button);
-    Close();
+    Close(model_.Answer(button));
 }
 
 void PreTaskReminderDialog::OnCommand(int id, int code, HWND control) {
@@ -109,8 +108,7 @@ void PreTaskReminderDialog::OnCommand(int id, int code, HWND control) {
     if (control && code != BN_CLICKED) return;
     if (id == kTxPostponeId && item(id)) {
         KillTimer(hwnd(), kTimerT);
-        answer_ = model_.Postpone(static_cast<int>(SendMessageA(item(kTxPostponeSpanId), CB_GETCURSEL, 0, 0)));
-        Close();
+        Close(model_.Postpone(static_cast<int>(SendMessageA(item(kTxPostponeSpanId), CB_GETCURSEL, 0, 0))));
         return;
     }
     for (int n = 0; n < 3; ++n)
@@ -130,9 +128,9 @@ void PreTaskReminderDialog::OnDestroy() { KillTimer(hwnd(), kTimerT); }
 int AppPreTaskReminder::Show(HWND owner, const TaskSelection& selection, int request) {
     PreTaskReminderDialog dialog(audio_, settings_, selection, request);
     PreTaskReminderDialog* const outer = std::exchange(shown_, &dialog);
-    dialog.ShowModal(owner);
+    const int answer = dialog.ShowModal(owner);
     shown_ = outer;
-    return dialog.Answer();
+    return answer;
 }
 
 void AppPreTaskReminder::End() {

@@ -15,13 +15,11 @@ namespace vlm {
 class PreTaskReminderDialog : public Dialog {
 public:
     PreTaskReminderDialog(Audio& audio, const AppSettings& settings, const TaskSelection& selection, int request)
-        : model_(audio, settings), selection_(selection), request_(request) {}
+        : Dialog(kReminderCancel), model_(audio, settings), selection_(selection), request_(request) {}
     ~PreTaskReminderDialog() override;
 
-    // kReminderOk, kReminderCancel, kReminderRestart or kReminderPostpone + minutes; Cancel
-    // when the window closed
-    // without a button (the program ended under it).
-    int Answer() const { return answer_; }
+    // Its result: kReminderOk, kReminderCancel, kReminderRestart or kReminderPostpone +
+    // minutes; Cancel when the window closed without a button (the program ended under it).
     // Closes the window with Cancel's answer.
     void End() { press(1); }
 
@@ -38,7 +36,6 @@ private:
     PreTaskReminder model_;
     TaskSelection selection_;
     int request_;
-    int answer_ = kReminderCancel;
     ScopedFont timeFont_;  // L(1): 24 points at the window's DPI
 };
 

@@ -10,6 +10,8 @@ namespace vlm {
 
 namespace {
 enum : int { kLabel = 100, kBox = 101 };
+// The dialog's result once the right password was typed (anything else: not logged on).
+constexpr int kLoggedOn = 1;
 }
 
 LogonDialog::~LogonDialog() {
@@ -18,11 +20,7 @@ LogonDialog::~LogonDialog() {
 
 int LogonDialog::BoxId() { return kBox; }
 
-bool LogonDialog::Ask() {
-    loggedOn_ = false;
-    ShowModal(nullptr);
-    return loggedOn_;
-}
+bool LogonDialog::Ask() { return ShowModal(nullptr) == kLoggedOn; }
 
 void LogonDialog::OnCreate() {
     // No close, minimise or maximise button: "&Logon" or "&Cancel".
@@ -56,10 +54,7 @@ std::optional<SIZE> LogonDialog::Layout() {
 
 void LogonDialog::OnCommand(int id, int code, HWND) {
     if (code != BN_CLICKED) return;
-    if (id == IDOK && TryLogOn(store_, prompter_, ReadPasswordField(item(kBox)))) {
-        loggedOn_ = true;
-        Close();
-    }
+    if (id == IDOK && TryLogOn(store_, prompter_, ReadPasswordField(item(kBox)))) Close(kLoggedOn);
     if (id == IDCANCEL) Close();
 }
 

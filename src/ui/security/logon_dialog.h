@@ -26,7 +26,6 @@ private:
 
     PasswordStore& store_;
     Prompter& prompter_;
-    bool loggedOn_ = false;
 };
 
 }  // namespace vlm

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <cstdlib>
 
 #include "base/text_util.h"
 #include "core/config/config_store.h"
@@ -92,29 +91,14 @@ int listCount(int list) {
 
 }  // namespace
 
-MainWindow::MainWindow(const MainWindowDeps& deps)
+MainWindow::MainWindow(const MainWindowDeps& deps, Program& program)
     : deps_(deps),
-      sources_(deps.lists, deps.config, [this] { return deps_.companions.passwords.LockPasswordSet(); }),
-      history_(deps.lists.files, deps.clock, deps.lists.appDir),
-      handOver_({[this] { return locked(); }, [this](const std::string& command) { model_->RunHandedCommand(command); },
+      program_(program),
+      handOver_({[this] { return locked(); }, [this](const std::string& command) { model().RunHandedCommand(command); },
                  [this] {
                      ShowWindow(hwnd_, SW_RESTORE);
                      SetForegroundWindow(hwnd_);
-                 }}) {
-    executor_ =
-        std::make_unique<Executor>(deps.system, *this, sources_, deps.prompter, deps.flags, deps.settings, &history_);
-    scheduler_ = std::make_unique<Scheduler>(*this, *executor_, deps.clock, deps.flags, deps.settings, &history_);
-    model_ = std::make_unique<MainModel>(*scheduler_, *executor_, *this, deps.prompter, deps.config, deps.system,
-                                         deps.clock, deps.flags, deps.settings);
-    model_->SetListServices(deps.lists);
-    // For the end-to-end tests only: a postpone minute of 1-60 seconds.
-    char minute[8] = {};
-    const DWORD n = GetEnvironmentVariableA("VLM_POSTPONE_MINUTE_SECONDS", minute, sizeof minute);
-    if (n > 0 && n < sizeof minute) {
-        const int seconds = std::atoi(minute);
-        if (seconds >= 1 && seconds <= 60) scheduler_->SetPostponeMinuteSeconds(seconds);
-    }
-}
+                 }}) {}
 
 MainWindow::~MainWindow() {
     if (previousDeferredHandler_) SetDeferredErrorHandler(std::move(*previousDeferredHandler_));
@@ -140,8 +124,8 @@ bool MainWindow::Create(const std::string& commandLine) {
         collectedErrors_.push_back(text);
         PostMessageA(hwnd_, kShowCollectedErrors, 0, 0);
     });
-    timers_ = std::make_unique<EvaluationTimers>(hwnd_, *scheduler_);
-    model_->SetLiveStatusVisible(false);  // until the window shows
+    timers_ = std::make_unique<EvaluationTimers>(hwnd_, scheduler());
+    model().SetLiveStatusVisible(false);  // until the window shows
     tray_.SetWindow(hwnd_);
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
 
@@ -151,7 +135,7 @@ bool MainWindow::Create(const std::string& commandLine) {
     ErrorCollector startupErrors;
     char separator[8] = ",";
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, sizeof separator);
-    model_->SetThousandsSeparator(separator);
+    model().SetThousandsSeparator(separator);
     RunStep([&] { deps_.companions.lockScreen.RestoreLeftovers(); });
     deps_.companions.lockScreen.SetUnlocked([this] { PostMessageA(hwnd_, kAfterUnlock, 0, 0); });
     bool promptShown = false;
@@ -169,21 +153,21 @@ bool MainWindow::Create(const std::string& commandLine) {
     RunStep([&] { WriteNote(deps_.config); });
     RunStep([&] { placeAtStoredPosition(); });
     RunStep([&] { deps_.companions.passwords.LoadPasswords(); });
-    RunStep([&] { model_->LoadMain(); });
+    RunStep([&] { model().LoadMain(); });
     RunStep([&] { deps_.companions.floating.Create(hwnd_, *this); });
     menu_.SetFloatingChecked(deps_.companions.floating.Exists() && deps_.companions.floating.Visible());
     showAtStartup();
     SetFocus(item(kBtnStart));
     RunStep([&] {
         const std::vector<std::string> drives = deps_.system.GetCDROM();
-        model_->SetCdDrives(drives);
+        model().SetCdDrives(drives);
         menu_.SetCdDrives(drives);
-        EnableWindow(item(kBtnOpenCd), model_->HasCdDrives());
-        EnableWindow(item(kBtnCloseCd), model_->HasCdDrives());
+        EnableWindow(item(kBtnOpenCd), model().HasCdDrives());
+        EnableWindow(item(kBtnCloseCd), model().HasCdDrives());
     });
     ApplySettings();
     if (deps_.settings.Flag(SettingsFlag::HideOnStartup)) Hide();
-    model_->RunStartupCommand(commandLine);
+    model().RunStartupCommand(commandLine);
     handOver_.Ready(hwnd_);
     return true;
 }
@@ -398,19 +382,19 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
     if (id >= kCbo && id < kCbo + kScheduleFieldCount) {
         if (code != CBN_SELCHANGE) return;
         const int position = static_cast<int>(SendMessageA(control, CB_GETCURSEL, 0, 0));
-        if (position >= 0) model_->SetField(static_cast<ScheduleField>(id - kCbo), position);
+        if (position >= 0) model().SetField(static_cast<ScheduleField>(id - kCbo), position);
         return;
     }
     if (id >= kChk && id < kChk + kTaskKindCount) {
         if (code == BN_CLICKED)
-            model_->TaskBoxChanged(static_cast<TaskKind>(id - kChk),
+            model().TaskBoxChanged(static_cast<TaskKind>(id - kChk),
                                    SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED);
         return;
     }
     if (code != BN_CLICKED && control) return;
     switch (id) {
-        case kBtnStart: PressStart(); break;
-        case kBtnCancel: PressCancel(); break;
+        case kBtnStart: model().Start(); break;
+        case kBtnCancel: model().Cancel(); break;
         case kBtnExit:
         case IDCANCEL: Exit(); break;            // Esc
         case IDOK: pressDefaultButton(); break;  // Enter where no default button was known
@@ -421,22 +405,22 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
         case kBtnSettings: onMenuCommand(kMenuSettings); break;
         case kBtnAbout: showAbout(); break;
         case kBtnFloating: ToggleFloating(); break;
-        case kBtnRelease: model_->ReleaseMemory(); break;
-        case kBtnNow: model_->CurrentDateTime(); break;
-        case kBtnPanelSettings: runModal([&] { OpenScheduleEditor(model_->Kind()); }); break;
+        case kBtnRelease: model().ReleaseMemory(); break;
+        case kBtnNow: model().CurrentDateTime(); break;
+        case kBtnPanelSettings: runModal([&] { OpenScheduleEditor(model().Kind()); }); break;
         default: onMenuCommand(id); break;
     }
 }
 
 void MainWindow::onMenuCommand(int id) {
     if (id >= kMenuAtOnce && id < kMenuAtOnce + kTaskKindCount) {
-        model_->AtOnce(static_cast<TaskKind>(id - kMenuAtOnce));
+        model().AtOnce(static_cast<TaskKind>(id - kMenuAtOnce));
         return;
     }
     if (id >= kMenuSelect && id < kMenuSelect + kScheduleKindCount) {
         SendMessageA(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
         SetListPosition(0, id - kMenuSelect);
-        model_->SelectScheduleKind(static_cast<ScheduleKind>(id - kMenuSelect));
+        model().SelectScheduleKind(static_cast<ScheduleKind>(id - kMenuSelect));
         return;
     }
     if (id >= kMenuFloating && id < kMenuFloating + kFloatingMenuItemCount) {
@@ -449,18 +433,18 @@ void MainWindow::onMenuCommand(int id) {
     }
     if (id >= kMenuOpenCd && id <= kMenuOpenCd + 26) {
         PumpMessages();  // let the menu close before the drive gets busy
-        model_->CdDoor(true, id - kMenuOpenCd);
+        model().CdDoor(true, id - kMenuOpenCd);
         return;
     }
     if (id >= kMenuCloseCd && id <= kMenuCloseCd + 26) {
         PumpMessages();
-        model_->CdDoor(false, id - kMenuCloseCd);
+        model().CdDoor(false, id - kMenuCloseCd);
         return;
     }
     switch (id) {
         case kMenuShowHide: ToggleShown(); break;
-        case kMenuStart: PressStart(); break;
-        case kMenuCancel: PressCancel(); break;
+        case kMenuStart: model().Start(); break;
+        case kMenuCancel: model().Cancel(); break;
         case kMenuSettings:
             runModal([&] { deps_.companions.editors.OpenSettings(hwnd_, *this); });
             // The settings may have hidden the floating window its menu entry still wants; a
@@ -474,8 +458,8 @@ void MainWindow::onMenuCommand(int id) {
         case kMenuAbout: showAbout(); break;
         case kMenuHistory: showHistory(); break;
         case kMenuExit: Exit(); break;
-        case kMenuPerformPostponed: scheduler_->PerformPostponedNow(); break;
-        case kMenuCancelPostponed: scheduler_->CancelPostponed(); break;
+        case kMenuPerformPostponed: scheduler().PerformPostponedNow(); break;
+        case kMenuCancelPostponed: scheduler().CancelPostponed(); break;
     }
 }
 
@@ -525,7 +509,7 @@ void MainWindow::showAbout() {
 void MainWindow::showHistory() {
     // The records are for whoever may use the program: not past the lock screen.
     if (locked() || deps_.flags.ModalDialogOpen) return;
-    HistoryWindow history(history_.ReadRows());
+    HistoryWindow history(program_.history().ReadRows());
     runModal([&] { history.ShowModal(hwnd_); });
 }
 
@@ -602,7 +586,7 @@ void MainWindow::updateVisibility() {
         KillTimer(hwnd_, kTmrTitle);
         titleTimerOn_ = false;
     }
-    model_->SetLiveStatusVisible(visible);
+    model().SetLiveStatusVisible(visible);
 }
 
 void MainWindow::showUptime() {
@@ -638,8 +622,6 @@ void MainWindow::SetStatusTimer(bool on) {
     if (visible_) showUptime();  // the uptime line rides on it, or has its own timer again
 }
 
-void MainWindow::UpdateLiveStatus() { model_->ShowLiveStatus(); }
-
 void MainWindow::SyncEvaluationTimers() {
     if (!timers_) return;
     timers_->Sync();
@@ -661,10 +643,8 @@ void MainWindow::SetReleaseBusy(bool busy) {
 
 void MainWindow::OpenScheduleEditor(ScheduleKind kind) { deps_.companions.editors.OpenScheduleEditor(hwnd_, kind); }
 
-// --- ScheduleHost ------------------------------------------------------------------------
+// --- ProgramView --------------------------------------------------------------------------
 
-void MainWindow::PressStart() { model_->Start(); }
-void MainWindow::PressCancel() { model_->Cancel(); }
 void MainWindow::CloseMainWindow() { Exit(); }
 
 void MainWindow::PerSecondTrayUpdate() {
@@ -672,7 +652,7 @@ void MainWindow::PerSecondTrayUpdate() {
     const TrayTick tick =
         DecideTrayTick(menu_.FloatingChecked(), floating.ShowsTrafficLight(),
                        deps_.settings.Flag(SettingsFlag::TrayIcon), deps_.settings.Flag(SettingsFlag::TrayAnimation),
-                       deps_.clock.Local().second, VLM_PRODUCT_NAME, model_->ShownLine(2));
+                       deps_.clock.Local().second, VLM_PRODUCT_NAME, model().ShownLine(2));
     if (tick.trafficLight) floating.SetTrafficLight(*tick.trafficLight);
     HICON icon = nullptr;
     if (tick.icon == TrayTick::Icon::Program) icon = programIcon();
@@ -681,13 +661,10 @@ void MainWindow::PerSecondTrayUpdate() {
     tray_.Update(tick.tip ? &*tick.tip : nullptr, icon);
 }
 
-void MainWindow::WriteRunningStatus() { model_->ShowRunningStatus(); }
-
-int MainWindow::ShowPreTaskReminder() {
+int MainWindow::ShowPreTaskReminder(const TaskSelection& selection, int request) {
     // Over the lock screen while it is up, so that the reminder can be seen and answered.
     HWND lock = deps_.companions.lockScreen.Handle();
-    return deps_.companions.preTaskReminder.Show(lock ? lock : hwnd_, scheduler_->selection,
-                                                 deps_.flags.ReminderAnswer);
+    return deps_.companions.preTaskReminder.Show(lock ? lock : hwnd_, selection, request);
 }
 
 void MainWindow::EndPreTaskReminder() { deps_.companions.preTaskReminder.End(); }
@@ -704,12 +681,6 @@ void MainWindow::ShowMissedReminder(const LocalTime& due) {
     deps_.companions.reminders.ShowPopup(line);
 }
 
-void MainWindow::SuspendSchedule(bool suspended) {
-    scheduler_->Suspend(suspended);
-    SyncEvaluationTimers();
-}
-
-// --- ExecutorHost --------------------------------------------------------------------------
 
 void MainWindow::PumpMessages() {
     MSG msg;
@@ -747,12 +718,12 @@ void MainWindow::saveMainAndPosition() {
     GetWindowRect(hwnd_, &r);
     WriteInt(deps_.config, ConfigKey::MainLeft, PixelsToTwips(r.left, dpi()));
     WriteInt(deps_.config, ConfigKey::MainTop, PixelsToTwips(r.top, dpi()));
-    model_->SaveMain();
+    model().SaveMain();
 }
 
 void MainWindow::exitProgram() {
     exiting_ = true;
-    RunStep([&] { model_->SyncWakeTimer(true); });
+    RunStep([&] { model().SyncWakeTimer(true); });
     RunStep([&] { deps_.companions.sound.CloseAll(); });
     timers_->StopAll();
     for (UINT_PTR id : {kTmrAutoHideMainWindow, kTmrCloseMonitorKeys, kTmrHotkeyKeys, kTmrStat}) KillTimer(hwnd_, id);
@@ -817,7 +788,7 @@ void MainWindow::ApplySettings() {
     RunStep([&] { ApplyAutoLogon(deps_.system, s); });
     RunStep([&] { deps_.companions.passwords.ApplyProtection(s); });
     // "Wake the computer for scheduled tasks" may have been switched on or off.
-    RunStep([&] { model_->SyncWakeTimer(); });
+    RunStep([&] { model().SyncWakeTimer(); });
 }
 
 void MainWindow::RestoreMainWindow() {
@@ -826,7 +797,7 @@ void MainWindow::RestoreMainWindow() {
     const int w = r.right - r.left, h = r.bottom - r.top;
     SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    model_->RestoreMainDefaults();
+    model().RestoreMainDefaults();
 }
 
 bool MainWindow::HotkeyHeldElsewhere(const Hotkey& key) {
@@ -870,7 +841,7 @@ void MainWindow::onHotkey(int id, int virtualKey) {
     if (locked()) return;  // the lock screen takes the keys; no hotkey acts behind it
     if (!hotkeyRepeats_.Press(id, virtualKey)) return;  // still held since its last press
     SetTimer(hwnd_, kTmrHotkeyKeys, 50, nullptr);
-    const auto action = model_->Hotkey(id);
+    const auto action = model().Hotkey(id);
     if (action == HotkeyAction::ToggleMainWindow) ToggleShown();
     if (action == HotkeyAction::WatchCloseMonitorKeys && !closeMonitorKeysWatched_) {
         closeMonitorKeysWatched_ = true;
@@ -891,7 +862,7 @@ void MainWindow::PopupMainMenu() {
     // The same menu as the tray's, so the same rule: not while a modal dialog is open.
     if (deps_.flags.ModalDialogOpen) return;
     menu_.SetShowHideCaption(IsWindowVisible(hwnd_) != FALSE);
-    menu_.SetPostponed(scheduler_->PostponedUntil().has_value());
+    menu_.SetPostponed(scheduler().PostponedUntil().has_value());
     menu_.ApplyFloating(deps_.companions.floating.MenuState(states_.floatingColours));
     SetForegroundWindow(hwnd_);
     POINT pt;
@@ -902,7 +873,7 @@ void MainWindow::PopupMainMenu() {
 
 std::optional<std::string> MainWindow::RunningTimeLeft() {
     if (states_.start) return std::nullopt;
-    return model_->ShownLine(2);
+    return model().ShownLine(2);
 }
 
 void MainWindow::saveForSessionEnd() {
@@ -911,7 +882,7 @@ void MainWindow::saveForSessionEnd() {
     RunStep([&] { WriteNote(deps_.config); });
     RunStep([&] {
         if (IsIconic(hwnd_))
-            model_->SaveMain();
+            model().SaveMain();
         else
             saveMainAndPosition();
     });
@@ -919,7 +890,7 @@ void MainWindow::saveForSessionEnd() {
 
 void MainWindow::endSession() {
     // The session ends: the task is cancelled and the program exits without a question.
-    PressCancel();
+    model().Cancel();
     exitProgram();
 }
 
@@ -949,7 +920,7 @@ void MainWindow::OnTimer(UINT_PTR id) {
         case kTmrTitle: showUptime(); break;
         case kTmrAutoHideMainWindow: autoHideTick(); break;
         case kTmrCloseMonitorKeys:
-            if (model_->CloseMonitorKeysReleased()) {
+            if (model().CloseMonitorKeysReleased()) {
                 KillTimer(hwnd_, kTmrCloseMonitorKeys);
                 closeMonitorKeysWatched_ = false;
             }
@@ -959,7 +930,7 @@ void MainWindow::OnTimer(UINT_PTR id) {
                 KillTimer(hwnd_, kTmrHotkeyKeys);
             break;
         case kTmrStat:
-            UpdateLiveStatus();
+            model().ShowLiveStatus();
             if (visible_) showUptime();
             break;
     }
@@ -979,7 +950,7 @@ bool MainWindow::OnClose() {
         exitAfterUnlock_ = true;
         return false;
     }
-    if (!exiting_ && model_->ConfirmExit()) exitProgram();
+    if (!exiting_ && model().ConfirmExit()) exitProgram();
     return false;  // exit destroys the window itself
 }
 
@@ -1028,9 +999,9 @@ std::optional<LRESULT> MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case kSocketMessage: deps_.companions.timeSync.OnSocket(wp, lp); return 0;
         case WM_POWERBROADCAST:
             // Sleep and wake: the schedule tells a sleep's gap from a late timer by both.
-            if (wp == PBT_APMSUSPEND) model_->PowerSuspend();
+            if (wp == PBT_APMSUSPEND) model().PowerSuspend();
             if (wp == PBT_APMRESUMEAUTOMATIC || wp == PBT_APMRESUMESUSPEND) {
-                model_->PowerResume();
+                model().PowerResume();
                 SyncEvaluationTimers();
             }
             return TRUE;

@@ -1,6 +1,7 @@
 // frmZhu, the main window: the schedule kind and its inputs, the task kinds, Start and
 // Cancel, the buttons and the tray menu. Its creation and destruction bound the life of
-// every other window and timer of the program. A view: the decisions are MainModel's.
+// every other window and timer of the program. A view of the Program it is handed: the
+// decisions are the program's.
 #pragma once
 
 #include <windows.h>
@@ -15,12 +16,8 @@
 #include "base/errors.h"
 #include "core/config/app_settings.h"
 #include "core/desktop/desktop_rules.h"
-#include "core/execution/executor.h"
-#include "core/history/history.h"
 #include "core/lists/item_list.h"
-#include "core/scheduling/scheduler.h"
-#include "core/shell/executor_sources.h"
-#include "core/shell/main_model.h"
+#include "core/shell/program.h"
 #include "platform/clock.h"
 #include "platform/config_file.h"
 #include "platform/prompter.h"
@@ -49,22 +46,18 @@ struct MainWindowDeps {
     std::function<void(HWND)> onCreated = {};
 };
 
-class MainWindow : public Window,
-                   public MainView,
-                   public ScheduleHost,
-                   public ExecutorHost,
-                   public SettingsHost,
-                   public FloatingHost {
+class MainWindow : public Window, public ProgramView, public SettingsHost, public FloatingHost {
 public:
-    explicit MainWindow(const MainWindowDeps& deps);
+    // program: the logic this window shows; it is only kept here, the window is built first.
+    MainWindow(const MainWindowDeps& deps, Program& program);
     ~MainWindow() override;
 
     // Creates the window (hidden) and runs start-up up to showing it and carrying out the
     // command line; false when the program is to end (the log-on prompt was cancelled).
     bool Create(const std::string& commandLine);
 
-    MainModel& model() { return *model_; }
-    Scheduler& scheduler() { return *scheduler_; }
+    MainModel& model() { return program_.model(); }
+    Scheduler& scheduler() { return program_.scheduler(); }
     // An error told to the user: in a box now, or after the unlock while the screen is locked.
     void Report(const std::string& text);
     HMENU trayMenu() const { return menu_.handle(); }
@@ -87,24 +80,17 @@ public:
     void SetTaskBox(TaskKind kind, bool checked) override;
     void SetListPosition(int list, int position) override;
     void SetStatusTimer(bool on) override;
-    void UpdateLiveStatus() override;
     void SyncEvaluationTimers() override;
     void ResetTray() override;
     void SetReleaseBusy(bool busy) override;
     void OpenScheduleEditor(ScheduleKind kind) override;
 
-    // ScheduleHost
-    void PressStart() override;
-    void PressCancel() override;
+    // ProgramView
     void CloseMainWindow() override;
     void PerSecondTrayUpdate() override;
-    void WriteRunningStatus() override;
-    int ShowPreTaskReminder() override;
+    int ShowPreTaskReminder(const TaskSelection& selection, int request) override;
     void ShowMissedReminder(const LocalTime& due) override;
     void EndPreTaskReminder() override;
-    void SuspendSchedule(bool suspended) override;
-
-    // ExecutorHost
     WindowHandle MainWindowHandle() override { return reinterpret_cast<WindowHandle>(hwnd_); }
     void PumpMessages() override;
     bool LockScreenShown() override;
@@ -167,11 +153,7 @@ private:
 
 
     MainWindowDeps deps_;
-    StoredExecutorSources sources_;
-    HistoryLog history_;
-    std::unique_ptr<Executor> executor_;
-    std::unique_ptr<Scheduler> scheduler_;
-    std::unique_ptr<MainModel> model_;
+    Program& program_;
     std::unique_ptr<EvaluationTimers> timers_;
     ToolTip tips_;
     TrayIcon tray_;
@@ -202,6 +184,21 @@ private:
     std::vector<std::string> popupsAfterUnlock_;
     // Command lines that later starts of this program file handed over.
     HandOverReceiver handOver_;
+};
+
+// The program and its main window, each handed the other: the window is built first and
+// keeps the program, which is built with the window as its view.
+struct MainProgram {
+    // postponeMinuteSeconds: 60, shorter only for the end-to-end tests.
+    explicit MainProgram(const MainWindowDeps& deps, int postponeMinuteSeconds = 60)
+        : window(deps, program),
+          program({deps.system, deps.clock, deps.config, deps.prompter, deps.flags, deps.settings, deps.lists,
+                   [&passwords = deps.companions.passwords] { return passwords.LockPasswordSet(); },
+                   postponeMinuteSeconds},
+                  window) {}
+
+    MainWindow window;
+    Program program;
 };
 
 }  // namespace vlm
