@@ -12,6 +12,7 @@
 #include "platform/fakes/memory_file_store.h"
 #include "platform/fakes/scripted_prompter.h"
 #include "schedule_harness.h"
+#include "support/quiet_executor_host.h"
 
 namespace vlm {
 namespace {
@@ -213,27 +214,11 @@ struct FailingMonitor : FakeSystem {
     void MonitorOff(WindowHandle) override { throw std::runtime_error("The device is not ready.\r\nTry again."); }
 };
 
-struct Host : ExecutorHost, ExecutorSources {
-    bool lockPassword = true;
-    int reminderAnswer = kReminderOk;
-    WindowHandle MainWindowHandle() override { return 1; }
-    void PressCancel() override {}
-    void CloseMainWindow() override {}
-    void PumpMessages() override {}
-    bool LockScreenShown() override { return false; }
-    void ShowLockScreen() override {}
-    void ShowReminderPopup() override {}
-    void SynchronizeTime() override {}
-    int ShowPreTaskReminder(int) override { return reminderAnswer; }
-    void SuspendSchedule(bool) override {}
-    void OpenSetPassword() override {}
-    void OpenListEditor(ExecutorList) override {}
-    void OpenReminderSetup() override {}
-    bool LockPasswordSet() override { return lockPassword; }
-    ExecutorListContent LoadList(ExecutorList) override { return {}; }
-    std::string ReminderText() override { return "Go"; }
-    bool ReminderPlaysSound() override { return false; }
-    std::string ReminderSoundFile() override { return {}; }
+struct Host : test::QuietExecutorHost {
+    Host() {
+        handle = 1;
+        reminderText = "Go";
+    }
 };
 
 TEST(HistoryOfFirings, AtOnceRecordsEachOutcomeOfTheExecutor) {

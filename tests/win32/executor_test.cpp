@@ -8,6 +8,7 @@
 #include "platform/win32/system_clock.h"
 #include "platform/win32/win32_system.h"
 #include "support/process.h"
+#include "support/quiet_executor_host.h"
 #include "support/scratch.h"
 #include "support/wait.h"
 #include "platform/fakes/scripted_prompter.h"
@@ -15,34 +16,7 @@
 namespace vlm {
 namespace {
 
-// The main window as the executor sees it, with the lists given by the test.
-class Host : public ExecutorHost, public ExecutorSources {
-public:
-    std::vector<std::string> closeItems, openItems;
-    WindowHandle MainWindowHandle() override { return 0; }
-    void PressCancel() override {}
-    void CloseMainWindow() override {}
-    void PumpMessages() override {}
-    bool LockScreenShown() override { return false; }
-    void ShowLockScreen() override {}
-    void ShowReminderPopup() override {}
-    void SynchronizeTime() override {}
-    int ShowPreTaskReminder(int) override { return kReminderOk; }
-    void SuspendSchedule(bool) override {}
-    void OpenSetPassword() override {}
-    void OpenListEditor(ExecutorList) override {}
-    void OpenReminderSetup() override {}
-    bool LockPasswordSet() override { return true; }
-    ExecutorListContent LoadList(ExecutorList l) override { return {static_cast<int>(items(l).size()), items(l)}; }
-    std::string ReminderText() override { return "x"; }
-    bool ReminderPlaysSound() override { return false; }
-    std::string ReminderSoundFile() override { return ""; }
-
-private:
-    std::vector<std::string>& items(ExecutorList l) {
-        return l == ExecutorList::ClosePrograms ? closeItems : openItems;
-    }
-};
+using Host = test::QuietExecutorHost;
 
 struct Rig {
     SystemClock clock;
