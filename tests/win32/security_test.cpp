@@ -222,6 +222,31 @@ TEST(SetPasswordDialog, AnotherProgramGetsNothingFromThePasswordBoxes) {
     }
 }
 
+// A reader that asks a box for its text in the box's last moments, when the dialog's object
+// has already let go of the window.
+std::string lastMomentText = "not asked";
+LRESULT CALLBACK lastMomentReader(HWND box, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    if (msg == WM_DESTROY) {
+        char buffer[64] = {};
+        const LRESULT copied = SendMessageA(box, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+        lastMomentText.assign(buffer, static_cast<size_t>(std::clamp<LRESULT>(copied, 0, sizeof buffer)));
+    }
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(box, &lastMomentReader, 1);
+    return DefSubclassProc(box, msg, wp, lp);
+}
+
+TEST(SetPasswordDialog, APasswordBoxGivesNothingAwayWhileItsDialogIsDestroyed) {
+    ModelessFixture f;
+    {
+        SetPasswordDialog dialog(PasswordDialogMode::LockPassword, f.store, f.settings, f.prompter);
+        HWND box = GetDlgItem(dialog.CreateModeless(nullptr), SetPasswordDialog::BoxId(1));
+        ASSERT_NE(box, nullptr);
+        SetWindowTextA(box, "hidden text");
+        SetWindowSubclass(box, &lastMomentReader, 1, 0);
+    }
+    EXPECT_EQ(lastMomentText, "");
+}
+
 TEST(SetPasswordDialog, EachModeShowsWholeAt100150And200Percent) {
     for (auto mode :
          {PasswordDialogMode::LockPassword, PasswordDialogMode::AutoLogon, PasswordDialogMode::StartupPassword}) {

@@ -90,15 +90,24 @@ LRESULT CALLBACK Window::FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return result ? *result : DefWindowProcA(hwnd, msg, wp, lp);
 }
 
-void Window::subclass(HWND control, UINT_PTR id) {
+void Window::subclass(HWND control, UINT_PTR id, ControlFilter filter) {
+    if (filter) filters_.emplace_back(control, filter);
     SetWindowSubclass(control, &Window::SubclassProc, id, reinterpret_cast<DWORD_PTR>(this));
 }
 
 LRESULT CALLBACK Window::SubclassProc(HWND control, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data) {
     auto* self = reinterpret_cast<Window*>(data);
+    // The filter first, and to the end: ~Window lets go of the object before it destroys the
+    // window, and the controls' last messages come after that, while the filters still stand.
+    auto filter = std::find_if(self->filters_.begin(), self->filters_.end(),
+                               [control](const auto& f) { return f.first == control; });
+    if (filter != self->filters_.end()) msg = filter->second(msg);
     // A window being destroyed has let go of its object: its controls go on alone.
     std::optional<LRESULT> result = self->hwnd_ ? self->dispatch(control, id, msg, wp, lp) : std::nullopt;
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(control, &Window::SubclassProc, id);
+    if (msg == WM_NCDESTROY) {
+        if (filter != self->filters_.end()) self->filters_.erase(filter);
+        RemoveWindowSubclass(control, &Window::SubclassProc, id);
+    }
     return result ? *result : DefSubclassProc(control, msg, wp, lp);
 }
 

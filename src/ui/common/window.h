@@ -13,6 +13,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win32/scoped.h"
 
@@ -73,10 +75,14 @@ protected:
         return std::nullopt;
     }
 
+    // What a control lets through before anything else sees the message: the message to go
+    // on with, WM_NULL to refuse it. It holds for as long as the control exists, also while
+    // its window is being destroyed and no longer reaches its object.
+    using ControlFilter = UINT (*)(UINT msg) noexcept;
     // Routes a control's messages to OnControlMessage, with the id that tells the window's
-    // subclassed controls apart, through the same boundary as the window's own messages. The
-    // subclass goes with the control.
-    void subclass(HWND control, UINT_PTR id = 0);
+    // subclassed controls apart, through the same boundary as the window's own messages,
+    // after the filter when one is given. The subclass goes with the control.
+    void subclass(HWND control, UINT_PTR id = 0, ControlFilter filter = nullptr);
 
     // --- Controls ------------------------------------------------------------------------
     HWND makeControl(const char* cls, const std::string& text, DWORD style, int id, DWORD exStyle = 0);
@@ -109,6 +115,8 @@ private:
 
     UINT dpi_ = 96;
     ScopedFont font_;
+    // The subclassed controls that have a filter; a control leaves at its last message.
+    std::vector<std::pair<HWND, ControlFilter>> filters_;
     // While Layout runs: one device context with the window's font, for all its captions.
     HDC measureDc_ = nullptr;
 };

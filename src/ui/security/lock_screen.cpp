@@ -68,8 +68,8 @@ bool LockScreenForm::Open() {
 
 void LockScreenForm::OnCreate() {
     HWND box = makeControl(WC_EDITA, "", ES_AUTOHSCROLL | ES_PASSWORD, kPasswordBoxId, WS_EX_CLIENTEDGE);
-    ProtectPasswordField(box);
-    SetWindowSubclass(box, &LockScreenForm::BoxProc, kBoxSubclass, reinterpret_cast<DWORD_PTR>(this));
+    MaskPasswordField(box);
+    subclass(box, kBoxSubclass, &PasswordFieldFilter);
 }
 
 std::optional<SIZE> LockScreenForm::Layout() {
@@ -216,15 +216,13 @@ void LockScreenForm::CloseForSessionEnd() {
     if (hwnd_) close();
 }
 
-LRESULT CALLBACK LockScreenForm::BoxProc(HWND box, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<LockScreenForm*>(data);
+std::optional<LRESULT> LockScreenForm::OnControlMessage(UINT_PTR, HWND, UINT msg, WPARAM wp, LPARAM) {
     if (msg == WM_KEYDOWN && wp == VK_RETURN) {
-        RunStep([&] { self->checkPassword(); });
+        checkPassword();
         return 0;
     }
     if (msg == WM_CHAR && wp == '\r') return 0;  // no beep
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(box, &LockScreenForm::BoxProc, kBoxSubclass);
-    return DefSubclassProc(box, msg, wp, lp);
+    return std::nullopt;
 }
 
 void LockScreenForm::OnDestroy() {

@@ -70,7 +70,7 @@ private:
     void checkPassword();
     void onCheckDone();
     void close();
-    static LRESULT CALLBACK BoxProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    std::optional<LRESULT> OnControlMessage(UINT_PTR id, HWND control, UINT msg, WPARAM wp, LPARAM lp) override;
 
     LockScreenDeps deps_;
     LockDesktopState state_;

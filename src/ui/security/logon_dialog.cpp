@@ -26,7 +26,9 @@ void LogonDialog::OnCreate() {
     // No close, minimise or maximise button: "&Logon" or "&Cancel".
     SetWindowLongPtrA(hwnd(), GWL_STYLE, GetWindowLongPtrA(hwnd(), GWL_STYLE) & ~WS_SYSMENU);
     makeControl(WC_STATICA, LoadText(Text::LogonPrompt), SS_LEFT, kLabel);
-    ProtectPasswordField(makeControl(WC_EDITA, "", ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP, kBox, WS_EX_CLIENTEDGE));
+    HWND box = makeControl(WC_EDITA, "", ES_AUTOHSCROLL | ES_PASSWORD | WS_TABSTOP, kBox, WS_EX_CLIENTEDGE);
+    MaskPasswordField(box);
+    subclass(box, kBox, &PasswordFieldFilter);
     makeControl(WC_BUTTONA, LoadText(Text::ButtonLogon), BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK);
     makeControl(WC_BUTTONA, LoadText(Text::ButtonCancelDialog), BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL);
     SetForegroundWindow(hwnd());

@@ -1,39 +1,28 @@
 #include "ui/security/password_field.h"
 
-#include <commctrl.h>
-
 namespace vlm {
 
 namespace {
-
-constexpr UINT_PTR kFilterId = 0x7057;  // one filter per box
 // Set while the program reads its own box: the read is a direct call on this thread, so
 // no message of another program can arrive in between.
 bool ownRead = false;
+}  // namespace
 
-LRESULT CALLBACK filterProc(HWND box, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
+UINT PasswordFieldFilter(UINT msg) noexcept {
     switch (msg) {
         case WM_GETTEXT:
         case EM_GETLINE:
-        case WM_RBUTTONUP:
-            if (!ownRead) msg = WM_NULL;
-            break;
+        case WM_RBUTTONUP: return ownRead ? msg : WM_NULL;
         // Showing the text, or taking it to the clipboard, is never asked of a password box.
         case EM_SETPASSWORDCHAR:
         case WM_COPY:
-        case WM_CUT:
-            msg = WM_NULL;
-            break;
-        case WM_NCDESTROY: RemoveWindowSubclass(box, &filterProc, id); break;
+        case WM_CUT: return WM_NULL;
+        default: return msg;
     }
-    return DefSubclassProc(box, msg, wp, lp);
 }
 
-}  // namespace
-
-void ProtectPasswordField(HWND box) {
+void MaskPasswordField(HWND box) {
     if (GetWindowLongPtrA(box, GWL_STYLE) & ES_PASSWORD) SendMessageA(box, EM_SETPASSWORDCHAR, '*', 0);
-    SetWindowSubclass(box, &filterProc, kFilterId, 0);
 }
 
 std::string ReadPasswordField(HWND box) {

@@ -9,9 +9,12 @@
 
 namespace vlm {
 
-// Installs the filter on the box for as long as it exists; a masked box shows '*' for
-// each character.
-void ProtectPasswordField(HWND box);
+// A masked box shows '*' for each character; set before the filter goes on, which refuses
+// any change of it.
+void MaskPasswordField(HWND box);
+// The filter a window puts on each of its password boxes (Window::subclass): the message
+// to go on with, WM_NULL for one the box refuses.
+UINT PasswordFieldFilter(UINT msg) noexcept;
 // The box's text, read by the program itself.
 std::string ReadPasswordField(HWND box);
 

@@ -35,7 +35,8 @@ void SetPasswordDialog::OnCreate() {
         const bool masked = !(i == 0 && form_.firstBoxInClear);
         HWND box = makeControl(WC_EDITA, "", ES_AUTOHSCROLL | WS_TABSTOP | (masked ? ES_PASSWORD : 0), kBox + i,
                                WS_EX_CLIENTEDGE);
-        ProtectPasswordField(box);
+        MaskPasswordField(box);
+        subclass(box, static_cast<UINT_PTR>(kBox + i), &PasswordFieldFilter);
     }
     makeControl(WC_BUTTONA, LoadText(Text::ButtonOk), BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK);
     makeControl(WC_BUTTONA, LoadText(Text::ButtonApply), BS_PUSHBUTTON | WS_TABSTOP, kApply);
