@@ -5,19 +5,21 @@
 #include "platform/win32/system_clock.h"
 #include "platform/win32/win32_system.h"
 #include "support/screenshot.h"
+#include "support/wait.h"
 
 namespace vlm {
 namespace {
 
-// Presses or releases a key as the keyboard would.
-void sendKey(WORD vk, bool down) {
+// Presses or releases a key as the keyboard would, and waits until the keyboard holds it so
+// (the key's messages stay unread in the queue).
+void sendKey(System& system, WORD vk, bool down) {
     INPUT in{};
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = vk;
     in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
     in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
     ASSERT_EQ(SendInput(1, &in, sizeof in), 1u);
-    Sleep(50);  // delivered, but not read from any queue
+    EXPECT_TRUE(test::Poll([&] { return system.IsKeyDown(vk) == down; }, 5000)) << vk << (down ? " down" : " up");
 }
 
 TEST(HotkeysWin32, CloseMonitorKeyWatchReadsTheKeyboardNotTheMessageQueue) {
@@ -28,17 +30,19 @@ TEST(HotkeysWin32, CloseMonitorKeyWatchReadsTheKeyboardNotTheMessageQueue) {
     ASSERT_NE(focus, nullptr);
     SetForegroundWindow(focus);
     SetFocus(focus);
-    test::Pump(300);  // the focus change settled
+    ASSERT_TRUE(test::WaitFor([&] { return GetForegroundWindow() == focus && GetFocus() == focus; }, 5000));
+    // The display's own focus event follows and sets the keyboard state afresh from the real
+    // keyboard; under Wine it gives no sign of its own, so its messages get a moment.
+    test::Pump(300);
     SystemClock clock;
     Win32System system(clock);
     const std::string ctrlF9 = "100120";
-    sendKey(VK_CONTROL, true);
-    sendKey(VK_F9, true);
-    EXPECT_TRUE(system.IsKeyDown(VK_F9));
+    sendKey(system, VK_CONTROL, true);
+    sendKey(system, VK_F9, true);
     EXPECT_FALSE(Executor::HotkeyReleased(ctrlF9, system));
-    sendKey(VK_F9, false);
+    sendKey(system, VK_F9, false);
     EXPECT_FALSE(Executor::HotkeyReleased(ctrlF9, system));  // Ctrl still held
-    sendKey(VK_CONTROL, false);
+    sendKey(system, VK_CONTROL, false);
     EXPECT_TRUE(Executor::HotkeyReleased(ctrlF9, system));
     test::Pump();
     DestroyWindow(focus);
