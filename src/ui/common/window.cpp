@@ -99,13 +99,14 @@ LRESULT CALLBACK Window::SubclassProc(HWND control, UINT msg, WPARAM wp, LPARAM 
     auto* self = reinterpret_cast<Window*>(data);
     // The filter first, and to the end: ~Window lets go of the object before it destroys the
     // window, and the controls' last messages come after that, while the filters still stand.
-    auto filter = std::find_if(self->filters_.begin(), self->filters_.end(),
-                               [control](const auto& f) { return f.first == control; });
+    const auto isThis = [control](const auto& f) { return f.first == control; };
+    auto filter = std::find_if(self->filters_.begin(), self->filters_.end(), isThis);
     if (filter != self->filters_.end()) msg = filter->second(msg);
     // A window being destroyed has let go of its object: its controls go on alone.
     std::optional<LRESULT> result = self->hwnd_ ? self->dispatch(control, id, msg, wp, lp) : std::nullopt;
     if (msg == WM_NCDESTROY) {
-        if (filter != self->filters_.end()) self->filters_.erase(filter);
+        auto& filters = self->filters_;
+        filters.erase(std::remove_if(filters.begin(), filters.end(), isThis), filters.end());
         RemoveWindowSubclass(control, &Window::SubclassProc, id);
     }
     return result ? *result : DefSubclassProc(control, msg, wp, lp);
