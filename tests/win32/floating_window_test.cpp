@@ -186,11 +186,19 @@ TEST(FloatingWindow, ThePointerRestingOnAPartShowsItsTip) {
     } cases[] = {{{w - 2, h - 2}, 1}, {{w / 2, h / 2}, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tool);
-        SetCursorPos(r.left + c.at.x, r.top + c.at.y);
-        f.mouse(WM_MOUSEMOVE, 0, c.at.x, c.at.y);
+        const POINT target{r.left + c.at.x, r.top + c.at.y};
+        auto pointAt = [&] {
+            SetCursorPos(target.x, target.y);
+            f.mouse(WM_MOUSEMOVE, 0, c.at.x, c.at.y);
+        };
+        pointAt();
         TOOLINFOA current{};
         current.cbSize = sizeof current;
         auto shown = [&] {
+            // On a busy display a late report of the pointer's former place can move it for
+            // the system after it was set: it rests on the part again, as a user's would.
+            POINT now{};
+            if (GetCursorPos(&now) && (now.x != target.x || now.y != target.y)) pointAt();
             return IsWindowVisible(tip) && SendMessageA(tip, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&current)) &&
                    current.uId == c.tool;
         };
