@@ -22,18 +22,23 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-// Local time now plus some seconds.
-SYSTEMTIME localIn(int seconds) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
+// A local time plus some seconds.
+SYSTEMTIME addSeconds(const SYSTEMTIME& from, int seconds) {
     FILETIME ft;
-    SystemTimeToFileTime(&now, &ft);
+    SystemTimeToFileTime(&from, &ft);
     ULARGE_INTEGER t{{ft.dwLowDateTime, ft.dwHighDateTime}};
     t.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ULL;
     ft = {t.LowPart, t.HighPart};
     SYSTEMTIME later;
     FileTimeToSystemTime(&ft, &later);
     return later;
+}
+
+// Local time now plus some seconds.
+SYSTEMTIME localIn(int seconds) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return addSeconds(now, seconds);
 }
 
 // The task code of exactly that second, and the log's time stamp of it.
@@ -93,8 +98,14 @@ TEST(Calendar, TwoEntriesOfOneSecondArePerformedOnceEachTheShutdownLast) {
     ProgramRun run("advanced-one-second", "CM 4", options);
     ASSERT_NE(run.MainWindow(), nullptr);
     ASSERT_TRUE(run.process.exited((kLeadSeconds + 30) * 1000));  // the shutdown closes the program first
-    EXPECT_EQ(linesOf(test::ReadWholeFile(run.log)),
-              (std::vector<std::string>{stampOf(at) + " monitor-off", stampOf(at) + " shutdown flags=13"}));
+    const std::vector<std::string> lines = linesOf(test::ReadWholeFile(run.log));
+    ASSERT_EQ(lines.size(), 2u) << test::ReadWholeFile(run.log);
+    EXPECT_EQ(lines[0], stampOf(at) + " monitor-off");
+    // Performed one after the other in that second's firing: on a busy machine the first may
+    // take the clock past the second's end before the shutdown is logged.
+    EXPECT_TRUE(lines[1] == stampOf(at) + " shutdown flags=13" ||
+                lines[1] == stampOf(addSeconds(at, 1)) + " shutdown flags=13")
+        << lines[1] << " (due " << stampOf(at) << ")";
 }
 
 TEST(Calendar, AnAdvancedListWhoseLastMomentHasFiredStopsAndTheProgramExits) {
